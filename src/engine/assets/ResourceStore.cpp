@@ -1,0 +1,178 @@
+#include "engine/assets/ResourceStore.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct LoaderEntry {
+    std::string extension;
+    std::type_index produces;
+    ResourceStore::Loader load;
+};
+
+std::vector<LoaderEntry>& Loaders() {
+    static std::vector<LoaderEntry> loaders;
+    return loaders;
+}
+
+ResourceStore*& CurrentStore() {
+    static ResourceStore* current = nullptr;
+    return current;
+}
+
+// A loader is worth trying when what it makes could be what was asked for.
+bool Compatible(std::type_index produces, std::type_index wanted) {
+    if (produces == wanted) return true;
+    const TypeRegistry& reg = TypeRegistry::Get();
+    const TypeInfo* p = reg.Find(produces);
+    const TypeInfo* w = reg.Find(wanted);
+    if (!p || !w) return wanted == std::type_index(typeid(Asset)) || produces == std::type_index(typeid(Asset));
+    return p->IsA(*w) || w->IsA(*p);
+}
+
+bool SafeResourcePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (part == ".." || part == "." || part.empty()) return false;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+ResourceStore::ResourceStore(std::vector<fs::path> roots) : _roots(std::move(roots)), _previous(CurrentStore()) {
+    CurrentStore() = this;
+}
+
+ResourceStore::~ResourceStore() {
+    if (CurrentStore() == this) CurrentStore() = _previous;
+}
+
+ResourceStore* ResourceStore::Current() { return CurrentStore(); }
+
+fs::path ResourceStore::DefaultRoot() {
+    if (const char* env = std::getenv("KESTRUNE_RESOURCES"); env && *env) return env;
+#ifdef KESTRUNE_SOURCE_DIR
+    return fs::path(KESTRUNE_SOURCE_DIR) / "resources";
+#else
+    return "resources";
+#endif
+}
+
+void ResourceStore::RegisterLoader(std::string extension, std::type_index produces, Loader loader) {
+    Loaders().push_back({std::move(extension), produces, std::move(loader)});
+}
+
+void ResourceStore::LogError(const std::string& error) { Log::Error(error); }
+
+std::optional<fs::path> ResourceStore::Find(std::string_view path, std::string_view extension) const {
+    if (!SafeResourcePath(path)) return std::nullopt;
+    for (const auto& root : _roots) {
+        fs::path file = root / (std::string(path) + std::string(extension));
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec)) return file;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> ResourceStore::List(std::string_view folder, std::string_view extension) const {
+    std::vector<std::string> out;
+    for (const auto& root : _roots) {
+        fs::path dir = root / std::string(folder);
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
+            if (!entry.is_regular_file() || entry.path().extension() != extension) continue;
+            fs::path rel = fs::relative(entry.path(), root, ec);
+            rel.replace_extension();
+            out.push_back(rel.generic_string());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, std::type_index wanted, std::string* error) {
+    auto fail = [&](const std::string& message) -> std::shared_ptr<Asset> {
+        if (error) {
+            *error = message;
+        } else {
+            LogError(message);
+        }
+        return nullptr;
+    };
+    if (!SafeResourcePath(path)) {
+        return fail("Resource path '" + std::string(path) + "' is not a plain path inside the resource folder");
+    }
+    const TypeInfo* wantedInfo = TypeRegistry::Get().Find(wanted);
+    const std::string wantedName = wantedInfo ? wantedInfo->name : "asset";
+
+    std::vector<std::string> tried;
+    for (const auto& loader : Loaders()) {
+        if (!Compatible(loader.produces, wanted)) continue;
+        const std::string key = std::string(path) + loader.extension;
+        if (std::find(tried.begin(), tried.end(), loader.extension) != tried.end()) continue;
+        tried.push_back(loader.extension);
+
+        if (auto it = _cache.find(key); it != _cache.end()) return it->second;
+        auto file = Find(path, loader.extension);
+        if (!file) continue;
+        if (_loading.count(key)) return fail(key + ": refers to itself through its own references");
+
+        _loading.insert(key);
+        std::string why;
+        std::shared_ptr<Asset> asset = loader.load(*file, std::string(path), *this, why);
+        _loading.erase(key);
+        if (!asset) return fail(why.empty() ? key + ": could not be loaded" : why);
+        if (wantedInfo) {
+            const TypeInfo* actual = TypeRegistry::Get().TypeOf(*asset);
+            if (actual && !actual->IsA(*wantedInfo)) {
+                return fail(key + ": is a " + actual->name + ", not a " + wantedName);
+            }
+        }
+        asset->SetResourcePath(std::string(path));
+        _cache[key] = asset;
+        return asset;
+    }
+    std::string looked;
+    for (const auto& ext : tried) looked += (looked.empty() ? "" : ", ") + std::string(path) + ext;
+    return fail("Resource not found: '" + std::string(path) + "' (" + wantedName + "; looked for " +
+                (looked.empty() ? "no file type that makes one" : looked) + ")");
+}
+
+bool ResourceStore::IsLoaded(std::string_view path) const {
+    for (const auto& [key, asset] : _cache) {
+        if (asset->ResourcePath() == path) return true;
+    }
+    return false;
+}
+
+void ResourceStore::Release(std::string_view path) {
+    std::erase_if(_cache, [&](const auto& kv) { return kv.second->ResourcePath() == path; });
+}
+
+size_t ResourceStore::UnloadUnusedAssets() {
+    // Releasing one asset can leave others it held unused, so repeat until stable.
+    size_t total = 0;
+    for (;;) {
+        size_t n = std::erase_if(_cache, [](const auto& kv) { return kv.second.use_count() == 1; });
+        if (n == 0) break;
+        total += n;
+    }
+    return total;
+}
+
+}  // namespace engine

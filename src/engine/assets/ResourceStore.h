@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+
+namespace engine {
+
+// Loads assets by resource path ("Settings/DefaultSettings") from one or more
+// resource folders, caches them and releases those nothing else holds.
+// A path names a file without its extension; loaders registered per
+// extension turn files into assets (JSON is built in: data assets and templates).
+class ResourceStore {
+public:
+    explicit ResourceStore(std::vector<std::filesystem::path> roots);
+    ~ResourceStore();
+    ResourceStore(const ResourceStore&) = delete;
+    ResourceStore& operator=(const ResourceStore&) = delete;
+
+    // The most recently created store still alive.
+    static ResourceStore* Current();
+    // resources/ of the source tree, or $KESTRUNE_RESOURCES when set.
+    static std::filesystem::path DefaultRoot();
+
+    const std::vector<std::filesystem::path>& Roots() const { return _roots; }
+    void AddRoot(std::filesystem::path root) { _roots.push_back(std::move(root)); }
+
+    // Null (and the reason logged as an error) when missing or malformed.
+    template <typename T>
+    std::shared_ptr<T> Load(std::string_view path) {
+        std::string error;
+        auto asset = Load(path, typeid(T), &error);
+        auto typed = std::dynamic_pointer_cast<T>(asset);
+        if (!typed && !error.empty()) LogError(error);
+        return typed;
+    }
+    // Without `error`, failures are logged; with it, they are reported there only.
+    std::shared_ptr<Asset> Load(std::string_view path, std::type_index wanted, std::string* error = nullptr);
+
+    // The file a resource path names with this extension, if it exists.
+    std::optional<std::filesystem::path> Find(std::string_view path, std::string_view extension) const;
+    // Resource paths (no extension) of the files with `extension` under `folder`.
+    std::vector<std::string> List(std::string_view folder, std::string_view extension) const;
+
+    bool IsLoaded(std::string_view path) const;
+    size_t LoadedCount() const { return _cache.size(); }
+    // Forgets the cached asset; holders keep theirs.
+    void Release(std::string_view path);
+    // Drops every cached asset that nothing outside the store holds. Returns how many.
+    size_t UnloadUnusedAssets();
+
+    using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file,
+                                                        const std::string& resourcePath, ResourceStore& store,
+                                                        std::string& error)>;
+    // A loader for files with `extension` producing assets of type `produces`.
+    static void RegisterLoader(std::string extension, std::type_index produces, Loader loader);
+
+private:
+    static void LogError(const std::string& error);
+
+    std::vector<std::filesystem::path> _roots;
+    std::map<std::string, std::shared_ptr<Asset>, std::less<>> _cache;  // key: path + extension
+    std::set<std::string, std::less<>> _loading;
+    ResourceStore* _previous = nullptr;
+};
+
+}  // namespace engine

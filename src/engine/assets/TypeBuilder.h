@@ -1,0 +1,131 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <type_traits>
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/assets/LoadContext.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Asset;
+
+// Declares a type's authored fields and wired methods:
+//
+//   KESTRUNE_REGISTER_TYPE(Bullet, engine::Behaviour) {
+//       type.Field("speed", &Bullet::speed)
+//           .Method("FireBullet", &Bullet::FireBullet);
+//   }
+template <typename C>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : _info(info) {}
+
+    template <typename M, typename Owner>
+    TypeBuilder& Field(std::string name, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, C> || std::is_same_v<Owner, C>);
+        FieldInfo f;
+        f.name = std::move(name);
+        f.cppType = typeid(M);
+        f.read = [member](void* owner, const nlohmann::json& value, LoadContext& ctx) {
+            return FieldCodec<M>::Read(static_cast<C*>(owner)->*member, value, ctx);
+        };
+        _info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <typename R, typename Owner>
+    TypeBuilder& Method(std::string name, R (Owner::*fn)()) {
+        MethodInfo m;
+        m.name = std::move(name);
+        m.arity = 0;
+        m.bind = [fn](Object* target, const nlohmann::json*, LoadContext&) -> std::function<void()> {
+            C* self = dynamic_cast<C*>(target);
+            if (!self) return nullptr;
+            Ref<Object> alive(target);
+            return [alive, self, fn] {
+                if (alive) (self->*fn)();
+            };
+        };
+        _info.methods.push_back(std::move(m));
+        return *this;
+    }
+
+    template <typename R, typename Owner, typename A>
+    TypeBuilder& Method(std::string name, R (Owner::*fn)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        MethodInfo m;
+        m.name = std::move(name);
+        m.arity = 1;
+        m.argType = typeid(Arg);
+        m.bind = [fn](Object* target, const nlohmann::json* arg, LoadContext& ctx) -> std::function<void()> {
+            C* self = dynamic_cast<C*>(target);
+            if (!self || !arg) return nullptr;
+            auto value = std::make_shared<Arg>();
+            if (!FieldCodec<Arg>::Read(*value, *arg, ctx)) return nullptr;
+            Ref<Object> alive(target);
+            return [alive, self, fn, value] {
+                if (alive) (self->*fn)(*value);
+            };
+        };
+        m.invokeDynamic = [fn](Object* target, const std::any& payload) {
+            C* self = dynamic_cast<C*>(target);
+            const Arg* value = std::any_cast<Arg>(&payload);
+            if (!self || !value) return false;
+            (self->*fn)(*value);
+            return true;
+        };
+        _info.methods.push_back(std::move(m));
+        return *this;
+    }
+
+private:
+    TypeInfo& _info;
+};
+
+namespace detail {
+
+template <typename T, typename Base>
+bool RegisterType(const char* name, void (*reflect)(TypeBuilder<T>&)) {
+    TypeInfo info;
+    info.name = name;
+    info.cppType = typeid(T);
+    if constexpr (!std::is_void_v<Base>) info.baseType = typeid(Base);
+    if constexpr (std::is_base_of_v<Component, T>) {
+        info.kind = TypeInfo::Kind::Component;
+    } else if constexpr (std::is_base_of_v<Asset, T>) {
+        info.kind = TypeInfo::Kind::Asset;
+    } else if constexpr (std::is_base_of_v<Object, T>) {
+        info.kind = TypeInfo::Kind::Other;
+    } else {
+        info.kind = TypeInfo::Kind::Value;
+    }
+    if constexpr (std::is_base_of_v<Object, T>) {
+        info.fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            info.create = [] { return std::unique_ptr<Object>(new T()); };
+        }
+    }
+    TypeInfo& added = TypeRegistry::Get().Add(std::move(info));
+    TypeBuilder<T> builder(added);
+    if (reflect) reflect(builder);
+    return true;
+}
+
+}  // namespace detail
+}  // namespace engine
+
+#define KESTRUNE_CONCAT_INNER(a, b) a##b
+#define KESTRUNE_CONCAT(a, b) KESTRUNE_CONCAT_INNER(a, b)
+
+// Registers TYPE under NAME with BASE (void for none), then runs the braces
+// that follow with `type`, a TypeBuilder<TYPE>, to declare fields and methods.
+#define KESTRUNE_REGISTER_TYPE_AS(TYPE, BASE, NAME)                                                       \
+    static void KESTRUNE_CONCAT(kestruneReflect_, __LINE__)(::engine::TypeBuilder<TYPE> & type);          \
+    [[maybe_unused]] static const bool KESTRUNE_CONCAT(kestruneRegistered_, __LINE__) =                   \
+        ::engine::detail::RegisterType<TYPE, BASE>(NAME, &KESTRUNE_CONCAT(kestruneReflect_, __LINE__));   \
+    static void KESTRUNE_CONCAT(kestruneReflect_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<TYPE> & type)
+
+#define KESTRUNE_REGISTER_TYPE(TYPE, BASE) KESTRUNE_REGISTER_TYPE_AS(TYPE, BASE, #TYPE)

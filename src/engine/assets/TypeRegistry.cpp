@@ -1,0 +1,89 @@
+#include "engine/assets/TypeRegistry.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = _byName.find(std::string(name));
+    return it == _byName.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto it = _byType.find(type);
+    return it == _byType.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::TypeOf(const Object& object) const { return Find(std::type_index(typeid(object))); }
+
+TypeInfo& TypeRegistry::Add(TypeInfo info) {
+    // Registered names are plain: "IntVariable", not "TamberHelper::Variables::IntVariable".
+    if (auto colon = info.name.rfind("::"); colon != std::string::npos && info.name.find('<') == std::string::npos) {
+        info.name = info.name.substr(colon + 2);
+    }
+    if (_byName.count(info.name)) Log::Error("Type '" + info.name + "' is registered twice");
+    auto owned = std::make_unique<TypeInfo>(std::move(info));
+    TypeInfo* raw = owned.get();
+    _byType[raw->cppType] = raw;
+    _byName[raw->name] = std::move(owned);
+    return *raw;
+}
+
+void TypeRegistry::AddEnum(std::type_index type, std::vector<std::pair<std::string, int>> names) {
+    _enums[type] = std::move(names);
+}
+
+const std::vector<std::pair<std::string, int>>* TypeRegistry::EnumNames(std::type_index type) const {
+    auto it = _enums.find(type);
+    return it == _enums.end() ? nullptr : &it->second;
+}
+
+const TypeInfo* TypeInfo::Base() const {
+    if (baseType == std::type_index(typeid(void))) return nullptr;
+    return TypeRegistry::Get().Find(baseType);
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view field, const TypeInfo** declaring) const {
+    for (const TypeInfo* t = this; t; t = t->Base()) {
+        for (const auto& f : t->fields) {
+            if (f.name == field) {
+                if (declaring) *declaring = t;
+                return &f;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view method, const TypeInfo** declaring) const {
+    for (const TypeInfo* t = this; t; t = t->Base()) {
+        for (const auto& m : t->methods) {
+            if (m.name == method) {
+                if (declaring) *declaring = t;
+                return &m;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->Base()) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> TypeInfo::AllFieldNames() const {
+    std::vector<std::string> out;
+    if (const TypeInfo* b = Base()) out = b->AllFieldNames();
+    for (const auto& f : fields) out.push_back(f.name);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class LoadContext;
+class TypeInfo;
+
+// An authored field: how to read it from template or asset JSON.
+struct FieldInfo {
+    std::string name;
+    std::type_index cppType = typeid(void);
+    // `owner` points at the class that declared the field.
+    std::function<bool(void* owner, const nlohmann::json& value, LoadContext& ctx)> read;
+};
+
+// A method that editor wiring (persistent calls) may call: none or one argument.
+struct MethodInfo {
+    std::string name;
+    int arity = 0;
+    std::type_index argType = typeid(void);
+    // Binds a call with its argument taken from the JSON (arity 0, or 1 with "arg").
+    std::function<std::function<void()>(Object* target, const nlohmann::json* arg, LoadContext& ctx)> bind;
+    // Calls it with the argument the caller passes at invoke time (arity 1).
+    std::function<bool(Object* target, const std::any& payload)> invokeDynamic;
+};
+
+// A registered type: components, assets, and plain value structs used as fields.
+class TypeInfo {
+public:
+    enum class Kind { Component, Asset, Value, Other };
+
+    std::string name;
+    Kind kind = Kind::Other;
+    std::type_index cppType = typeid(void);
+    std::type_index baseType = typeid(void);  // typeid(void): no registered base
+    std::function<std::unique_ptr<Object>()> create;  // null for abstract types and values
+    void* (*fromObject)(Object*) = nullptr;           // Object* to this class's pointer
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    const TypeInfo* Base() const;
+    // Declared here or by a base; `declaring` receives the class that declared it.
+    const FieldInfo* FindField(std::string_view field, const TypeInfo** declaring = nullptr) const;
+    const MethodInfo* FindMethod(std::string_view method, const TypeInfo** declaring = nullptr) const;
+    bool IsA(const TypeInfo& other) const;
+    // Every field name, bases first (for error hints).
+    std::vector<std::string> AllFieldNames() const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    template <typename T>
+    const TypeInfo* Of() const {
+        return Find(std::type_index(typeid(T)));
+    }
+    // The most derived registered type of a live object.
+    const TypeInfo* TypeOf(const Object& object) const;
+
+    TypeInfo& Add(TypeInfo info);
+
+    // Enum names accepted in JSON in place of the numbers.
+    void AddEnum(std::type_index type, std::vector<std::pair<std::string, int>> names);
+    const std::vector<std::pair<std::string, int>>* EnumNames(std::type_index type) const;
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<TypeInfo>> _byName;
+    std::unordered_map<std::type_index, TypeInfo*> _byType;
+    std::unordered_map<std::type_index, std::vector<std::pair<std::string, int>>> _enums;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/core/Behaviour.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Behaviour::~Behaviour() {
+    if (World* w = World::Current()) {
+        if (_runningRoutines > 0) w->routines().StopAll(this);
+        w->UnregisterBehaviour(this);
+    }
+}
+
+void Behaviour::SetEnabled(bool value) {
+    if (_enabled == value) return;
+    _enabled = value;
+    RefreshLive();
+}
+
+void Behaviour::BecameLive() {
+    if (!_started) World::Current()->QueueStart(this);
+}
+
+void Behaviour::StoppedBeingLive() {
+    if (_runningRoutines > 0) World::Current()->routines().StopAll(this);
+}
+
+RoutineId Behaviour::StartRoutine(Routine routine) {
+    // Awake may start routines before OnEnable has been delivered.
+    const bool active = _enabled && gameObject() && gameObject()->activeInHierarchy() && !_destroyed;
+    if (!active) {
+        Log::Warning("Routine not started: '" + (gameObject() ? gameObject()->Name() : std::string("?")) +
+                     "' is inactive");
+        return 0;
+    }
+    return World::Current()->routines().Start(std::move(routine), this);
+}
+
+void Behaviour::StopRoutine(RoutineId id) {
+    if (id != 0) World::Current()->routines().Stop(id);
+}
+
+void Behaviour::StopAllRoutines() {
+    if (_runningRoutines > 0) World::Current()->routines().StopAll(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Collider2D;
+struct Collision2D;
+
+// A component with an enabled flag and per-frame hooks.
+//
+// Frame order (see World): input is polled; fixed steps of 0.02 s run
+// FixedUpdate of every live behaviour, then the physics step, then contact
+// callbacks; then Update of every live behaviour in creation order; routines
+// waiting for the next frame or for time resume; LateUpdate; rendering;
+// routines waiting for the end of the frame resume; objects destroyed during
+// the frame are taken down.
+//
+// Start runs once, before the first FixedUpdate or Update the behaviour gets
+// after it first became live. Update and its siblings run only while live.
+// Behaviours created during an Update get their first Update the next frame.
+//
+// Routines (C++20 coroutines returning Routine) started here stop when the
+// behaviour stops being live, whether disabled, deactivated or destroyed.
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool value);
+    bool IsEnabled() const override { return _enabled; }
+    bool IsActiveAndEnabled() const { return IsLive(); }
+
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+
+    // Contact callbacks, delivered after the physics step.
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D*) {}
+    virtual void OnTriggerExit2D(Collider2D*) {}
+
+    // Runs the routine at once up to its first wait; returns a handle for
+    // StopRoutine, or 0 when the behaviour is not active (nothing runs).
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    bool HasStarted() const { return _started; }
+
+protected:
+    Behaviour() = default;
+    // Engine components with no per-frame work pass false to stay out of the
+    // update lists.
+    explicit Behaviour(bool wantsFrameCallbacks) : _wantsFrameCallbacks(wantsFrameCallbacks) {}
+
+private:
+    friend class World;
+    friend class RoutineScheduler;
+
+    void BecameLive() override;
+    void StoppedBeingLive() override;
+
+    bool _enabled = true;
+    bool _started = false;
+    bool _wantsFrameCallbacks = true;
+    bool _registered = false;
+    int _runningRoutines = 0;
+    size_t _updateIndex = static_cast<size_t>(-1);
+};
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+namespace {
+World*& CurrentWorld() {
+    static World* current = nullptr;
+    return current;
+}
+}  // namespace
+
+World::World() : _previous(CurrentWorld()) { CurrentWorld() = this; }
+
+World::~World() {
+    // Objects go down while this world is still current: their hooks may use it.
+    World* outer = CurrentWorld();
+    CurrentWorld() = this;
+    _routines.StopEverything();
+    _scenes.DestroyAll();
+    _routines.StopEverything();
+    CurrentWorld() = outer == this ? _previous : outer;
+}
+
+World* World::Current() { return CurrentWorld(); }
+
+void World::StepFrame(float realSeconds, const FrameHooks& hooks) {
+    if (realSeconds < 0.0f) realSeconds = 0.0f;
+    time.frameCount += 1;
+    time.unscaledDeltaTime = realSeconds;
+    time.unscaledTime += realSeconds;
+    time.deltaTime = std::min(realSeconds, time.maximumDeltaTime) * time.timeScale;
+    time.time += time.deltaTime;
+
+    _scenes.ProcessLoads();
+    if (hooks.pollInput) hooks.pollInput();
+
+    // Fixed steps catch the physics clock up with the game clock.
+    const double step = time.fixedDeltaTime;
+    while (step > 0.0 && time.fixedTime + step <= time.time + 1e-7) {
+        time.fixedTime += step;
+        RunFixedUpdate();
+        time.inFixedStep = true;
+        if (hooks.physicsStep) hooks.physicsStep();
+        _routines.ResumeFixedWaits();
+        time.inFixedStep = false;
+    }
+
+    RunUpdate();
+    _routines.ResumeFrameWaits();
+    RunLateUpdate();
+    if (hooks.render) hooks.render();
+    _routines.ResumeEndOfFrameWaits();
+    TearDownDestroyed();
+}
+
+void World::RunFixedUpdate() {
+    FlushStarts();
+    time.inFixedStep = true;
+    const size_t count = _behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (b && b->IsLive() && b->_started && b->_wantsFrameCallbacks) b->FixedUpdate();
+    }
+    time.inFixedStep = false;
+}
+
+void World::RunUpdate() {
+    FlushStarts();
+    const size_t count = _behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (b && b->IsLive() && b->_started && b->_wantsFrameCallbacks) b->Update();
+    }
+}
+
+void World::RunLateUpdate() {
+    const size_t count = _behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (b && b->IsLive() && b->_started && b->_wantsFrameCallbacks) b->LateUpdate();
+    }
+}
+
+void World::FlushStarts() {
+    // Start may enable more behaviours; they join this same flush.
+    for (size_t i = 0; i < _pendingStart.size(); ++i) {
+        Behaviour* b = _pendingStart[i].Get();
+        if (b && b->IsLive() && !b->_started) {
+            b->_started = true;
+            b->Start();
+        }
+    }
+    _pendingStart.clear();
+}
+
+void World::TearDownDestroyed() {
+    // Index loops: OnDestroy may destroy more, which goes down in this pass too.
+    for (size_t i = 0; i < _destroyComponents.size() || i < _destroyObjects.size(); ++i) {
+        if (i < _destroyComponents.size()) {
+            if (Component* c = _destroyComponents[i].Get()) c->gameObject()->RemoveComponent(c);
+        }
+        if (i < _destroyObjects.size()) {
+            if (GameObject* g = _destroyObjects[i].Get()) g->TakeDown();
+        }
+    }
+    _destroyComponents.clear();
+    _destroyObjects.clear();
+
+    if (_holes > 64 && _holes * 2 > _behaviours.size()) {
+        size_t out = 0;
+        for (Behaviour* b : _behaviours) {
+            if (!b) continue;
+            b->_updateIndex = out;
+            _behaviours[out++] = b;
+        }
+        _behaviours.resize(out);
+        _holes = 0;
+    }
+}
+
+void World::RegisterBehaviour(Behaviour* b) {
+    if (b->_registered) return;
+    b->_registered = true;
+    b->_updateIndex = _behaviours.size();
+    _behaviours.push_back(b);
+}
+
+void World::UnregisterBehaviour(Behaviour* b) {
+    if (!b->_registered) return;
+    b->_registered = false;
+    if (b->_updateIndex < _behaviours.size() && _behaviours[b->_updateIndex] == b) {
+        _behaviours[b->_updateIndex] = nullptr;
+        ++_holes;
+    }
+}
+
+void World::QueueStart(Behaviour* b) { _pendingStart.emplace_back(b); }
+
+void World::QueueDestroy(GameObject* object) { _destroyObjects.emplace_back(object); }
+
+void World::QueueDestroy(Component* component) { _destroyComponents.emplace_back(component); }
+
+GameObject* World::FindGameObject(std::string_view name) {
+    for (Scene* s : _scenes.LoadedScenes()) {
+        for (GameObject* root : s->Roots()) {
+            if (!root->activeSelf()) continue;
+            if (root->Name() == name) return root;
+            if (GameObject* g = root->FindDescendant(name, false)) return g;
+        }
+    }
+    return nullptr;
+}
+
+size_t World::LiveBehaviourCount() const {
+    return std::count_if(_behaviours.begin(), _behaviours.end(), [](Behaviour* b) { return b && b->IsLive(); });
+}
+
+}  // namespace engine

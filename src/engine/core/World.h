@@ -1,0 +1,101 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Behaviour;
+
+// What the application plugs into a frame; any may be empty.
+struct FrameHooks {
+    std::function<void()> pollInput;
+    std::function<void()> physicsStep;  // the step itself, then contact callbacks
+    std::function<void()> render;
+};
+
+// Everything alive in a running game: scenes and their objects, the clock,
+// routines, the update lists and the queue of objects to take down.
+//
+// One frame, in order:
+//   1. scene loads requested earlier complete; input is polled
+//   2. fixed steps until the game time is caught up: Start where due,
+//      FixedUpdate, the physics step with its contact callbacks, fixed waits
+//   3. Start where due, then Update of every live behaviour in creation order
+//   4. routines waiting for the next frame, for time or for a condition resume
+//   5. LateUpdate, then rendering
+//   6. routines waiting for the end of the frame resume
+//   7. objects destroyed during the frame are taken down
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The most recently created world still alive.
+    static World* Current();
+
+    TimeState time;
+    SceneManager& scenes() { return _scenes; }
+    RoutineScheduler& routines() { return _routines; }
+
+    // Advances one frame that took `realSeconds`.
+    void StepFrame(float realSeconds, const FrameHooks& hooks = {});
+
+    // The phases, for drivers that need them one by one.
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void TearDownDestroyed();
+
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        for (Scene* s : _scenes.LoadedScenes()) {
+            for (GameObject* root : s->Roots()) {
+                auto found = root->GetComponentsInChildren<T>(includeInactive);
+                out.insert(out.end(), found.begin(), found.end());
+            }
+        }
+        return out;
+    }
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    // A root or descendant with this name in any loaded scene (active objects only).
+    GameObject* FindGameObject(std::string_view name);
+
+    size_t LiveBehaviourCount() const;
+
+private:
+    friend class Behaviour;
+    friend class GameObject;
+
+    void RegisterBehaviour(Behaviour* b);
+    void UnregisterBehaviour(Behaviour* b);
+    void QueueStart(Behaviour* b);
+    void FlushStarts();
+    void QueueDestroy(GameObject* object);
+    void QueueDestroy(Component* component);
+
+    SceneManager _scenes;
+    RoutineScheduler _routines;
+    std::vector<Behaviour*> _behaviours;  // creation order; null where one was removed
+    size_t _holes = 0;
+    std::vector<Ref<Behaviour>> _pendingStart;
+    std::vector<Ref<GameObject>> _destroyObjects;
+    std::vector<Ref<Component>> _destroyComponents;
+    World* _previous = nullptr;
+};
+
+}  // namespace engine
