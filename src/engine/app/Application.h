@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/EngineSystem.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+struct ApplicationConfig {
+    bool headless = true;
+    // Seconds per frame of a headless run; a windowed run measures real time.
+    float headlessFrameTime = 1.0f / 60.0f;
+    std::vector<std::filesystem::path> resourceRoots;  // empty: the project's resources/
+    uint32_t seed = 0;                                 // seeds the engine-wide random source
+    std::string title = "Kestrune";
+    int windowWidth = 540;  // portrait, laid out from a 1080x1920 reference
+    int windowHeight = 960;
+};
+
+// Owns the world, the resource store and the engine systems, and runs the
+// frame loop. Headless, every frame lasts exactly headlessFrameTime, so a run
+// is the same step for step (tests and tools rely on it).
+class Application {
+public:
+    explicit Application(ApplicationConfig config = {});
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* Current();
+
+    const ApplicationConfig& config() const { return _config; }
+    World& world() { return *_world; }
+    ResourceStore& resources() { return *_resources; }
+
+    EngineSystem* AddSystem(std::unique_ptr<EngineSystem> system);
+    template <typename T>
+    T* GetSystem() const {
+        for (const auto& s : _systems) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
+
+    // Loads a scene by name ("Game" reads "Scenes/Game") or a template path.
+    bool LoadScene(const std::string& nameOrTemplate);
+
+    // One frame: `seconds` of real time, or the headless frame time when negative.
+    void StepFrame(float seconds = -1.0f);
+    void RunFrames(int frames);
+    // Until Quit() or a system asks to stop; keeps to the target frame rate.
+    int Run();
+    void Quit() { _quit = true; }
+    bool IsQuitting() const { return _quit; }
+
+private:
+    ApplicationConfig _config;
+    std::unique_ptr<ResourceStore> _resources;
+    std::unique_ptr<World> _world;
+    std::vector<std::unique_ptr<EngineSystem>> _systems;
+    FrameHooks _hooks;
+    bool _quit = false;
+    Application* _previous = nullptr;
+};
+
+}  // namespace engine
