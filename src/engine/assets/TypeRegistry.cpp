@@ -111,6 +111,8 @@ std::string TypeNameOf(std::type_index type) {
 
 std::string FullTypeNameOf(std::type_index type) {
     std::string full = Demangle(type.name());
+    const std::string anonymous = "(anonymous namespace)::";
+    for (size_t at; (at = full.find(anonymous)) != std::string::npos;) full.erase(at, anonymous.size());
     std::string out;
     for (size_t i = 0; i < full.size(); ++i) {
         if (full.compare(i, 2, "::") == 0) {
