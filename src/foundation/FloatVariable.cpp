@@ -6,10 +6,6 @@ namespace TamberHelper::Variables {
 
 KESTRUNE_REGISTER_TYPE(FloatVariable, engine::Asset) { type.Field("DefaultValue", &FloatVariable::DefaultValue); }
 
-KESTRUNE_REGISTER_TYPE_AS(FloatReference, void, "FloatReference") {
-    type.Field("UseConstant", &FloatReference::UseConstant)
-        .Field("ConstantValue", &FloatReference::ConstantValue)
-        .Field("Variable", &FloatReference::Variable);
-}
+KESTRUNE_REGISTER_TYPE_AS(FloatReference, void, "FloatReference") { ReflectReference<FloatReference>(type); }
 
 }  // namespace TamberHelper::Variables

@@ -29,10 +29,6 @@ void IntVariable::Reflect(engine::TypeBuilder<IntVariable>& type) {
 
 KESTRUNE_REGISTER_TYPE(IntVariable, engine::Asset) { IntVariable::Reflect(type); }
 
-KESTRUNE_REGISTER_TYPE_AS(IntReference, void, "IntReference") {
-    type.Field("UseConstant", &IntReference::UseConstant)
-        .Field("ConstantValue", &IntReference::ConstantValue)
-        .Field("Variable", &IntReference::Variable);
-}
+KESTRUNE_REGISTER_TYPE_AS(IntReference, void, "IntReference") { ReflectReference<IntReference>(type); }
 
 }  // namespace TamberHelper::Variables

@@ -6,10 +6,6 @@ namespace TamberHelper::Variables {
 
 KESTRUNE_REGISTER_TYPE(LayerMaskVariable, engine::Asset) { type.Field("Value", &LayerMaskVariable::Value); }
 
-KESTRUNE_REGISTER_TYPE_AS(LayerMaskReference, void, "LayerMaskReference") {
-    type.Field("UseConstant", &LayerMaskReference::UseConstant)
-        .Field("ConstantValue", &LayerMaskReference::ConstantValue)
-        .Field("Variable", &LayerMaskReference::Variable);
-}
+KESTRUNE_REGISTER_TYPE_AS(LayerMaskReference, void, "LayerMaskReference") { ReflectReference<LayerMaskReference>(type); }
 
 }  // namespace TamberHelper::Variables

@@ -22,4 +22,10 @@ struct Reference {
     operator TValue() const { return Value(); }
 };
 
+// Declares a reference type's three authored fields.
+template <typename R, typename Builder>
+void ReflectReference(Builder& type) {
+    type.Field("UseConstant", &R::UseConstant).Field("ConstantValue", &R::ConstantValue).Field("Variable", &R::Variable);
+}
+
 }  // namespace TamberHelper::Variables

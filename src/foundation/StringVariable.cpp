@@ -6,10 +6,6 @@ namespace TamberHelper::Variables {
 
 KESTRUNE_REGISTER_TYPE(StringVariable, engine::Asset) { type.Field("DefaultValue", &StringVariable::DefaultValue); }
 
-KESTRUNE_REGISTER_TYPE_AS(StringReference, void, "StringReference") {
-    type.Field("UseConstant", &StringReference::UseConstant)
-        .Field("ConstantValue", &StringReference::ConstantValue)
-        .Field("Variable", &StringReference::Variable);
-}
+KESTRUNE_REGISTER_TYPE_AS(StringReference, void, "StringReference") { ReflectReference<StringReference>(type); }
 
 }  // namespace TamberHelper::Variables

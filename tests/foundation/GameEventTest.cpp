@@ -34,11 +34,8 @@ struct Fixture {
 
     Recorder* Listen(const std::string& name, bool enabled = true) {
         GameObject* go = GameObject::Create(name);
-        go->SetActive(false);
-        auto* r = go->AddComponent<Recorder>();
-        r->gameEvent = event;
         go->SetActive(enabled);
-        return r;
+        return go->AddConfiguredComponent<Recorder>([this](Recorder& r) { r.gameEvent = event; });
     }
 };
 

@@ -14,12 +14,7 @@ using TamberHelper::Sets::Thing;
 using TamberHelper::Sets::ThingRuntimeSet;
 
 Thing* MakeThing(const std::shared_ptr<ThingRuntimeSet>& set, const std::string& name) {
-    GameObject* go = GameObject::Create(name);
-    go->SetActive(false);
-    Thing* t = go->AddComponent<Thing>();
-    t->RuntimeSet = set;
-    go->SetActive(true);
-    return t;
+    return GameObject::Create(name)->AddConfiguredComponent<Thing>([&](Thing& t) { t.RuntimeSet = set; });
 }
 
 TEST(RuntimeSet, HoldsExactlyTheEnabledItems) {

@@ -59,6 +59,16 @@ public:
         AttachComponent(std::move(component));
         return raw;
     }
+    // Adds a component whose fields `configure` sets before its Awake runs,
+    // as a template's data would.
+    template <typename T, typename Configure>
+    T* AddConfiguredComponent(Configure&& configure) {
+        auto component = std::make_unique<T>();
+        configure(*component);
+        T* raw = component.get();
+        AttachComponent(std::move(component));
+        return raw;
+    }
     // Adds an already built component (the loader does this); runs its Awake if active.
     Component* AttachComponent(std::unique_ptr<Component> component, bool runLifecycle = true);
 

@@ -38,14 +38,10 @@ public:
 };
 
 Probe* AddProbe(GameObject* go, const std::string& tag, bool disableInAwake = false) {
-    // Set the fields before Awake runs, as a template would: build inactive first.
-    bool wasActive = go->activeSelf();
-    go->SetActive(false);
-    Probe* p = go->AddComponent<Probe>();
-    p->tag = tag;
-    p->disableInAwake = disableInAwake;
-    go->SetActive(wasActive);
-    return p;
+    return go->AddConfiguredComponent<Probe>([&](Probe& p) {
+        p.tag = tag;
+        p.disableInAwake = disableInAwake;
+    });
 }
 
 struct LifecycleCase {
