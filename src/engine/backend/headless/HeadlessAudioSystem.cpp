@@ -17,6 +17,8 @@ bool HeadlessAudioSystem::StartVoice(Voice& voice, float gain) {
     rec.clipPath = r.clip->ResourcePath();
     rec.volume = r.volume;
     rec.gain = gain;
+    rec.currentGain = gain;
+    rec.voice = voice.id;
     rec.pitch = r.pitch;
     rec.time = Time::GameTime();
     if (r.mixer && r.group >= 0 && r.group < static_cast<int>(r.mixer->groups.size())) {
@@ -27,6 +29,15 @@ bool HeadlessAudioSystem::StartVoice(Voice& voice, float gain) {
     _played.push_back(std::move(rec));
     voice.channel = 0;
     return true;
+}
+
+void HeadlessAudioSystem::SetVoiceGain(Voice& voice, float gain) {
+    for (auto it = _played.rbegin(); it != _played.rend(); ++it) {
+        if (it->voice == voice.id) {
+            it->currentGain = gain;
+            return;
+        }
+    }
 }
 
 void HeadlessAudioSystem::StopVoice(Voice& voice) {

@@ -15,13 +15,15 @@ public:
     struct PlayRecord {
         std::string clip;  // the clip's name ("Shot")
         std::string clipPath;
-        float volume = 1.0f;  // the source's volume times a one-shot's scale
-        float gain = 1.0f;    // what would be heard: volume through the mixer
+        float volume = 1.0f;       // the source's volume times a one-shot's scale
+        float gain = 1.0f;         // what would be heard at the start: volume through the mixer
+        float currentGain = 1.0f;  // the same, kept up to date while it plays
         float pitch = 1.0f;
         double time = 0.0;  // game seconds when it started
         std::string group;  // mixer group, empty for none
         bool oneShot = false;
         bool loop = false;
+        uint64_t voice = 0;
     };
 
     ~HeadlessAudioSystem() override;
@@ -36,7 +38,7 @@ protected:
     bool StartVoice(Voice& voice, float gain) override;
     void StopVoice(Voice& voice) override;
     bool VoiceActive(const Voice& voice) const override;
-    void SetVoiceGain(Voice&, float) override {}
+    void SetVoiceGain(Voice& voice, float gain) override;
 
 private:
     std::vector<PlayRecord> _played;
