@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundFiles.h"
 #include "engine/core/Log.h"
 
@@ -85,6 +86,17 @@ TEST_F(AudioClipTest, MissingClipNamesThePathAndBothFileTypes) {
     EXPECT_EQ(app.resources().Load<AudioClip>("Sounds/Nothing"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Sounds/Nothing.wav"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Sounds/Nothing.ogg"));
+}
+
+TEST(GameSounds, MainMixerExposesTheThreeGroupVolumes) {
+    Application app(ApplicationConfig{});
+    LogCapture log;
+    auto mixer = app.resources().Load<AudioMixer>("Audio/MainMixer");
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    for (const char* parameter : {"MusicVolume", "SFXVolume", "UIVolume"}) {
+        EXPECT_TRUE(mixer->SetFloat(parameter, -80.0f)) << parameter;
+    }
 }
 
 TEST(GameSounds, EveryCommittedEffectLoadsAsShortMono) {
