@@ -4,6 +4,10 @@
 #include <thread>
 
 #include "engine/assets/Template.h"
+#include "engine/backend/headless/HeadlessAudioSystem.h"
+#include "engine/backend/headless/ScriptedInputSystem.h"
+#include "engine/backend/sdl/SdlAudioSystem.h"
+#include "engine/backend/sdl/SdlInputSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -36,6 +40,17 @@ Application::Application(ApplicationConfig config) : _config(std::move(config)),
         if (!scene) return nullptr;
         return [scene] { return Instantiate(*scene) != nullptr; };
     });
+
+    // Input first: it is polled before anything else in the frame.
+    if (_config.headless) {
+        AddSystem(std::make_unique<ScriptedInputSystem>());
+    } else {
+        AddSystem(std::make_unique<SdlInputSystem>(_config.windowWidth, _config.windowHeight));
+    }
+    std::unique_ptr<AudioSystem> audio;
+    if (!_config.headless) audio = SdlAudioSystem::Open();  // warns and gives none without a device
+    if (!audio) audio = std::make_unique<HeadlessAudioSystem>();
+    AddSystem(std::move(audio));
 
     _hooks.pollInput = [this] {
         for (auto& s : _systems) s->PollInput();

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/EngineSystem.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class AudioClip;
+class AudioMixer;
+class AudioSource;
+
+// Plays clips for audio sources and keeps the volume of every sound in line
+// with its source and its mixer group. Back-ends (SDL_mixer, headless) supply
+// the voices; this class keeps the book of what is sounding.
+//
+// Mixer volumes are applied to playing sounds at the end of each frame and to
+// new sounds when they start.
+class AudioSystem : public EngineSystem {
+public:
+    AudioSystem();
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // The most recently created audio system still alive, or null.
+    static AudioSystem* Current();
+
+    // What a source asks to play.
+    struct PlayRequest {
+        std::shared_ptr<AudioClip> clip;
+        float volume = 1.0f;  // 0..1, before the mixer
+        float pitch = 1.0f;   // playback speed factor
+        bool loop = false;
+        bool oneShot = false;  // one-shots overlap; a source has one main sound at a time
+        std::shared_ptr<AudioMixer> mixer;
+        int group = -1;  // index into mixer->groups, -1 for none
+    };
+    // Starts a sound; false when the back-end could not.
+    bool Play(AudioSource& source, const PlayRequest& request);
+    void StopMain(const AudioSource& source);
+    void StopAll(const AudioSource& source);
+    bool IsPlaying(const AudioSource& source) const;
+    size_t PlayingCount() const;
+
+    void FrameEnd() override;
+
+    // Decodes a freshly loaded clip for this back-end; false with `error`
+    // (naming `displayName`) when the file cannot be played.
+    virtual bool PrepareClip(AudioClip& clip, const std::string& displayName, std::string& error) = 0;
+    virtual bool IsHeadless() const = 0;
+
+    static constexpr float MIN_PITCH = 0.05f;
+    static constexpr float MAX_PITCH = 3.0f;
+
+protected:
+    struct Voice {
+        uint64_t id = 0;
+        Ref<AudioSource> source;
+        PlayRequest request;
+        double startTime = 0.0;  // unscaled seconds
+        float appliedGain = -1.0f;
+        int channel = -1;             // back-end's handle
+        uint64_t generation = 0;      // back-end's guard against a reused handle
+        std::shared_ptr<void> owned;  // back-end data that lives as long as the voice
+    };
+
+    virtual bool StartVoice(Voice& voice, float gain) = 0;
+    virtual void StopVoice(Voice& voice) = 0;
+    virtual bool VoiceActive(const Voice& voice) const = 0;
+    virtual void SetVoiceGain(Voice& voice, float gain) = 0;
+
+    // Stops and forgets every voice; back-ends call it before they close.
+    void StopEverything();
+
+private:
+    float GainOf(const Voice& voice) const;
+    void Remove(const AudioSource& source, bool mainOnly);
+
+    std::vector<Voice> _voices;
+    uint64_t _nextId = 1;
+    AudioSystem* _previous = nullptr;
+};
+
+}  // namespace engine

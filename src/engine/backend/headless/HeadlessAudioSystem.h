@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+
+namespace engine {
+
+// Audio without a device: nothing is heard, every sound that starts is
+// written down, and a sound counts as playing for its clip's length (scaled
+// by pitch, in real seconds), so isPlaying behaves as it would with sound.
+class HeadlessAudioSystem : public AudioSystem {
+public:
+    struct PlayRecord {
+        std::string clip;  // the clip's name ("Shot")
+        std::string clipPath;
+        float volume = 1.0f;       // the source's volume times a one-shot's scale
+        float gain = 1.0f;         // what would be heard at the start: volume through the mixer
+        float currentGain = 1.0f;  // the same, kept up to date while it plays
+        float pitch = 1.0f;
+        double time = 0.0;  // game seconds when it started
+        std::string group;  // mixer group, empty for none
+        bool oneShot = false;
+        bool loop = false;
+        uint64_t voice = 0;
+    };
+
+    ~HeadlessAudioSystem() override;
+
+    const std::vector<PlayRecord>& Played() const { return _played; }
+    void ClearPlayed() { _played.clear(); }
+
+    bool PrepareClip(AudioClip&, const std::string&, std::string&) override { return true; }
+    bool IsHeadless() const override { return true; }
+
+protected:
+    bool StartVoice(Voice& voice, float gain) override;
+    void StopVoice(Voice& voice) override;
+    bool VoiceActive(const Voice& voice) const override;
+    void SetVoiceGain(Voice& voice, float gain) override;
+
+private:
+    std::vector<PlayRecord> _played;
+};
+
+}  // namespace engine
