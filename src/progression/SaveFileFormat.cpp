@@ -36,8 +36,8 @@ public:
     bool String(std::string& out, const char* what) {
         const size_t start = _pos;
         uint32_t length = 0;
+        // At most five groups; the fifth may only carry the top four bits.
         for (int shift = 0;; shift += 7) {
-            if (shift == 35) return Fail(start, std::string("too many bytes in the 7-bit length of ") + what);
             if (!Take(1, what)) return false;
             const auto b = static_cast<unsigned char>(_bytes[_pos - 1]);
             if (shift == 28 && b > 0x0f)
