@@ -13,7 +13,7 @@
 
 namespace engine {
 
-KESTRUNE_REGISTER_TYPE(Template, void) {}
+KESTRUNE_REGISTER_TYPE(Template, Asset) {}
 
 namespace {
 
@@ -268,6 +268,13 @@ const bool registeredJsonLoader = [] {
 }();
 
 }  // namespace
+
+std::string TemplateObjectName(const Template& source) {
+    if (source.data.is_object() && source.data.contains("name") && source.data["name"].is_string()) {
+        return source.data["name"].get<std::string>();
+    }
+    return source.Name();
+}
 
 std::unique_ptr<GameObject> BuildTemplate(const Template& source, LoadContext& ctx) {
     auto go = BuildNode(source.data, ctx, 0);

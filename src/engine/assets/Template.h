@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,9 @@ class Template : public Asset {
 public:
     nlohmann::json data;
 };
+
+// The name its root object gets: the "name" in the file, else the file's own name.
+std::string TemplateObjectName(const Template& source);
 
 // Builds the tree detached from any scene; no lifecycle hook runs. Null on
 // errors, which are in `ctx`.

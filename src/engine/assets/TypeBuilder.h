@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
+#include "engine/assets/Asset.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/TypeRegistry.h"
@@ -10,7 +11,7 @@
 
 namespace engine {
 
-class Asset;
+
 
 // Declares a type's authored fields and wired methods:
 //

@@ -1,5 +1,9 @@
 #include "engine/assets/TypeRegistry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -83,6 +87,39 @@ std::vector<std::string> TypeInfo::AllFieldNames() const {
     std::vector<std::string> out;
     if (const TypeInfo* b = Base()) out = b->AllFieldNames();
     for (const auto& f : fields) out.push_back(f.name);
+    return out;
+}
+
+namespace {
+std::string Demangle(const char* name) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string out = status == 0 && d ? d : name;
+    std::free(d);
+    return out;
+}
+}  // namespace
+
+std::string TypeNameOf(std::type_index type) {
+    if (const TypeInfo* t = TypeRegistry::Get().Find(type)) return t->name;
+    std::string full = Demangle(type.name());
+    if (auto colon = full.rfind("::"); colon != std::string::npos && full.find('<') == std::string::npos) {
+        return full.substr(colon + 2);
+    }
+    return full;
+}
+
+std::string FullTypeNameOf(std::type_index type) {
+    std::string full = Demangle(type.name());
+    std::string out;
+    for (size_t i = 0; i < full.size(); ++i) {
+        if (full.compare(i, 2, "::") == 0) {
+            out += '.';
+            ++i;
+        } else {
+            out += full[i];
+        }
+    }
     return out;
 }
 

@@ -86,4 +86,13 @@ private:
     std::unordered_map<std::type_index, std::vector<std::pair<std::string, int>>> _enums;
 };
 
+// The registered name of T, or its C++ name without namespaces when unregistered.
+std::string TypeNameOf(std::type_index type);
+template <typename T>
+std::string TypeNameOf() {
+    return TypeNameOf(std::type_index(typeid(T)));
+}
+// The C++ name with its namespaces joined by dots ("Kestrune.Localization").
+std::string FullTypeNameOf(std::type_index type);
+
 }  // namespace engine

@@ -1,0 +1,15 @@
+#include "foundation/FloatVariable.h"
+
+#include "engine/assets/TypeBuilder.h"
+
+namespace TamberHelper::Variables {
+
+KESTRUNE_REGISTER_TYPE(FloatVariable, engine::Asset) { type.Field("DefaultValue", &FloatVariable::DefaultValue); }
+
+KESTRUNE_REGISTER_TYPE_AS(FloatReference, void, "FloatReference") {
+    type.Field("UseConstant", &FloatReference::UseConstant)
+        .Field("ConstantValue", &FloatReference::ConstantValue)
+        .Field("Variable", &FloatReference::Variable);
+}
+
+}  // namespace TamberHelper::Variables

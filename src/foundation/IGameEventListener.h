@@ -1,0 +1,12 @@
+#pragma once
+
+namespace TamberHelper::Events {
+
+template <typename T>
+class IGameEventListener {
+public:
+    virtual ~IGameEventListener() = default;
+    virtual void OnEventRaised(T item) = 0;
+};
+
+}  // namespace TamberHelper::Events

@@ -1,0 +1,15 @@
+#include "foundation/LayerMaskVariable.h"
+
+#include "engine/assets/TypeBuilder.h"
+
+namespace TamberHelper::Variables {
+
+KESTRUNE_REGISTER_TYPE(LayerMaskVariable, engine::Asset) { type.Field("Value", &LayerMaskVariable::Value); }
+
+KESTRUNE_REGISTER_TYPE_AS(LayerMaskReference, void, "LayerMaskReference") {
+    type.Field("UseConstant", &LayerMaskReference::UseConstant)
+        .Field("ConstantValue", &LayerMaskReference::ConstantValue)
+        .Field("Variable", &LayerMaskReference::Variable);
+}
+
+}  // namespace TamberHelper::Variables

@@ -1,0 +1,15 @@
+#include "foundation/StringVariable.h"
+
+#include "engine/assets/TypeBuilder.h"
+
+namespace TamberHelper::Variables {
+
+KESTRUNE_REGISTER_TYPE(StringVariable, engine::Asset) { type.Field("DefaultValue", &StringVariable::DefaultValue); }
+
+KESTRUNE_REGISTER_TYPE_AS(StringReference, void, "StringReference") {
+    type.Field("UseConstant", &StringReference::UseConstant)
+        .Field("ConstantValue", &StringReference::ConstantValue)
+        .Field("Variable", &StringReference::Variable);
+}
+
+}  // namespace TamberHelper::Variables
