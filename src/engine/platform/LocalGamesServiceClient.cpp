@@ -1,5 +1,7 @@
 #include "engine/platform/LocalGamesServiceClient.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSystem.h"
@@ -89,9 +91,9 @@ void LocalGamesServiceClient::ReportScore(int64_t score, const std::string& id,
                                           std::function<void(bool)> done) {
     bool ok = _signedIn;
     if (ok) {
-        auto& board = _state["leaderboards"][id];
-        board["best"] = std::max(BestScore(id), score);
-        board["reports"] = ScoreReports(id) + 1;
+        const int64_t best = std::max(BestScore(id), score);
+        const int reports = ScoreReports(id) + 1;
+        _state["leaderboards"][id] = {{"best", best}, {"reports", reports}};
         ok = Store();
     }
     if (done) done(ok);
@@ -112,12 +114,17 @@ int LocalGamesServiceClient::AchievementSteps(const std::string& id) const {
 
 int64_t LocalGamesServiceClient::BestScore(const std::string& id) const {
     const auto& l = _state["leaderboards"];
-    return l.contains(id) ? l[id].value("best", int64_t{0}) : 0;
+    if (!l.contains(id) || !l[id].is_object() || !l[id].value("best", nlohmann::json()).is_number_integer())
+        return 0;
+    return l[id]["best"].get<int64_t>();
 }
 
 int LocalGamesServiceClient::ScoreReports(const std::string& id) const {
     const auto& l = _state["leaderboards"];
-    return l.contains(id) ? l[id].value("reports", 0) : 0;
+    if (!l.contains(id) || !l[id].is_object() ||
+        !l[id].value("reports", nlohmann::json()).is_number_integer())
+        return 0;
+    return l[id]["reports"].get<int>();
 }
 
 bool LocalGamesServiceClient::Store() {
