@@ -1,6 +1,10 @@
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
+
+#include "engine/assets/ResourceStore.h"
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DateTime.h"
@@ -43,8 +47,26 @@ std::string Quote(const std::string& text) {
     return out + "\"";
 }
 
+// Hero unlock keys (heroNameKey + "v1") of every hero in the shipped data, read
+// straight from the files so that inspecting a save loads nothing else.
+void AddHeroKeys(std::unordered_map<std::string, std::string>& names) {
+    std::error_code ec;
+    const auto heroes = engine::ResourceStore::DefaultRoot() / "Hero";
+    for (auto it = std::filesystem::recursive_directory_iterator(heroes, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() != ".json") continue;
+        std::ifstream in(it->path());
+        const auto j = nlohmann::json::parse(in, nullptr, false);
+        if (j.is_object() && j.value("type", "") == "HeroType" &&
+            j.value("heroNameKey", nlohmann::json()).is_string()) {
+            Kestrune::SaveKeyCatalog::AddKey(names, j["heroNameKey"].get<std::string>() + "v1");
+        }
+    }
+}
+
 void Dump(const std::string& path, const SaveFileData& data, const SaveReadResult& result) {
-    const auto names = Kestrune::SaveKeyCatalog::HashedNames();
+    auto names = Kestrune::SaveKeyCatalog::HashedNames();
+    AddHeroKeys(names);
     auto nameOf = [&](const std::string& hash) {
         auto it = names.find(hash);
         return it == names.end() ? std::string("?") : it->second;

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "progression/AchievementsSaveData.h"
+#include "progression/GameSettings.h"
+#include "progression/LevelSaveData.h"
 #include "progression/ObfuscatedSmFile.h"
 #include "progression/TamberHash.h"
 
@@ -17,15 +20,29 @@ void SaveKeyCatalog::AddKey(std::unordered_map<std::string, std::string>& names,
 }
 
 std::unordered_map<std::string, std::string> SaveKeyCatalog::HashedNames() {
-    static const std::vector<std::string> KEYS = {
-        // settings
-        "appVersion", "SoundOnKey", "MusicOnKey", "VibrageOnKey", "CurrentHero", "CoinKey", "TokenKey",
-        "dailyRewardIndex", "dailyRewardLastDay", "dailyRewardLastMonth", "dailyRewardLastYear",
-        "VIPRewardLastDay", "VIPRewardLastMonth", "VIPRewardLastYear", "VIPCurrentLevel", "UseBloodFX",
-        // level groups
-        "LevelData",
-        // achievement counters
-        "zombieKills", "coinsEarned", "daysPlayed", "heroCount"};
+    using S = GameSettings;
+    using A = AchievementsSaveData;
+    static const std::vector<std::string> KEYS = {S::APP_VERSION_KEY,
+                                                  S::SOUND_ON_KEY,
+                                                  S::MUSIC_ON_KEY,
+                                                  S::VIBRATE_ON_KEY,
+                                                  S::CURRENT_HERO,
+                                                  S::COIN_KEY,
+                                                  S::TOKEN_KEY,
+                                                  S::DAILY_REWARD_INDEX_KEY,
+                                                  S::DAILY_REWARD_LAST_DAY_KEY,
+                                                  S::DAILY_REWARD_LAST_MONTH_KEY,
+                                                  S::DAILY_REWARD_LAST_YEAR_KEY,
+                                                  S::VIP_REWARD_LAST_DAY_KEY,
+                                                  S::VIP_REWARD_LAST_MONTH_KEY,
+                                                  S::VIP_REWARD_LAST_YEAR_KEY,
+                                                  S::VIP_CURRENT_LEVEL,
+                                                  S::USE_BLOOD_FX_KEY,
+                                                  LevelSaveData::SAVE_KEY,
+                                                  A::ZOMBIE_KILLS_KEY,
+                                                  A::COINS_EARNED_KEY,
+                                                  A::DAYS_PLAYED_KEY,
+                                                  A::HERO_COUNT_KEY};
     std::unordered_map<std::string, std::string> names;
     for (const auto& key : KEYS) AddKey(names, key);
     return names;
