@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "main/Command.h"
 
 namespace {
@@ -17,6 +18,8 @@ int Run(const std::vector<std::string>& args) {
     reader.Int("--frames", frames);
     int seed = 0;
     reader.Int("--seed", seed);
+    std::string dataDir;
+    if (reader.Value("--data-dir", dataDir)) engine::DataFolder::Set(dataDir);
     if (std::string error = reader.Finish(); !error.empty()) {
         std::fprintf(stderr, "kestrune run: %s\n", error.c_str());
         return 2;
@@ -43,5 +46,5 @@ int Run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-KESTRUNE_COMMAND({"run", "run [--scene <template>] [--headless] [--frames N] [--seed N]",
+KESTRUNE_COMMAND({"run", "run [--scene <template>] [--headless] [--frames N] [--seed N] [--data-dir D]",
                   "runs a scene; headless, it steps N frames at a fixed frame time and prints the log", &Run});

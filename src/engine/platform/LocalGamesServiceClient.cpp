@@ -1,0 +1,139 @@
+#include "engine/platform/LocalGamesServiceClient.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/FileSystem.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<GamesServiceClient>& Installed() {
+    static std::shared_ptr<GamesServiceClient> client;
+    return client;
+}
+
+nlohmann::json Fresh() {
+    return {{"achievements", nlohmann::json::object()}, {"leaderboards", nlohmann::json::object()}};
+}
+
+}  // namespace
+
+const char* GamesServiceClient::StatusName(SignInStatus status) {
+    switch (status) {
+        case SignInStatus::SUCCESS:
+            return "Success";
+        case SignInStatus::CANCELED:
+            return "Canceled";
+        case SignInStatus::NOT_AUTHENTICATED:
+            return "NotAuthenticated";
+        case SignInStatus::NETWORK_ERROR:
+            return "NetworkError";
+        case SignInStatus::INTERNAL_ERROR:
+            return "InternalError";
+    }
+    return "Unknown";
+}
+
+GamesServiceClient& GamesServiceClient::Current() {
+    if (!Installed())
+        Installed() = std::make_shared<LocalGamesServiceClient>(DataFolder::File("games_service.json"));
+    return *Installed();
+}
+
+std::shared_ptr<GamesServiceClient> GamesServiceClient::Set(std::shared_ptr<GamesServiceClient> client) {
+    auto previous = Installed();
+    Installed() = std::move(client);
+    return previous;
+}
+
+LocalGamesServiceClient::LocalGamesServiceClient(std::string path) : _path(std::move(path)), _state(Fresh()) {
+    FileSystem& fs = FileSystem::Native();
+    if (!fs.Exists(_path)) return;
+    std::string text, error;
+    if (!fs.ReadAll(_path, text, error, 4u << 20)) {
+        Log::Error("Games service: " + error);
+        return;
+    }
+    auto parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_object() && parsed.value("achievements", nlohmann::json()).is_object() &&
+        parsed.value("leaderboards", nlohmann::json()).is_object()) {
+        _state = std::move(parsed);
+    } else {
+        Log::Error("Games service: " + _path + " is damaged; starting with no recorded progress");
+    }
+}
+
+void LocalGamesServiceClient::Configure(const Configuration&) {
+    _configured = true;
+}
+
+void LocalGamesServiceClient::Authenticate(Interactivity, std::function<void(SignInStatus)> done) {
+    const SignInStatus status = !_configured    ? SignInStatus::INTERNAL_ERROR
+                                : _refuseSignIn ? SignInStatus::CANCELED
+                                                : SignInStatus::SUCCESS;
+    _signedIn = status == SignInStatus::SUCCESS;
+    if (done) done(status);
+}
+
+void LocalGamesServiceClient::IncrementAchievement(const std::string& id, int steps,
+                                                   std::function<void(bool)> done) {
+    bool ok = _signedIn && steps >= 0;
+    if (ok) {
+        _state["achievements"][id] = AchievementSteps(id) + steps;
+        ok = Store();
+    }
+    if (done) done(ok);
+}
+
+void LocalGamesServiceClient::ReportScore(int64_t score, const std::string& id,
+                                          std::function<void(bool)> done) {
+    bool ok = _signedIn;
+    if (ok) {
+        const int64_t best = std::max(BestScore(id), score);
+        const int reports = ScoreReports(id) + 1;
+        _state["leaderboards"][id] = {{"best", best}, {"reports", reports}};
+        ok = Store();
+    }
+    if (done) done(ok);
+}
+
+void LocalGamesServiceClient::ShowAchievements() {
+    Log::Info("Achievements: " + _state["achievements"].dump());
+}
+
+void LocalGamesServiceClient::ShowLeaderboard(const std::string& id) {
+    Log::Info("Leaderboard " + id + ": best " + std::to_string(BestScore(id)));
+}
+
+int LocalGamesServiceClient::AchievementSteps(const std::string& id) const {
+    const auto& a = _state["achievements"];
+    return a.contains(id) && a[id].is_number_integer() ? a[id].get<int>() : 0;
+}
+
+int64_t LocalGamesServiceClient::BestScore(const std::string& id) const {
+    const auto& l = _state["leaderboards"];
+    if (!l.contains(id) || !l[id].is_object() || !l[id].value("best", nlohmann::json()).is_number_integer())
+        return 0;
+    return l[id]["best"].get<int64_t>();
+}
+
+int LocalGamesServiceClient::ScoreReports(const std::string& id) const {
+    const auto& l = _state["leaderboards"];
+    if (!l.contains(id) || !l[id].is_object() ||
+        !l[id].value("reports", nlohmann::json()).is_number_integer())
+        return 0;
+    return l[id]["reports"].get<int>();
+}
+
+bool LocalGamesServiceClient::Store() {
+    std::string error;
+    if (!WriteFileAtomic(FileSystem::Native(), _path, _path + ".tmp", _state.dump(1), error)) {
+        Log::Error("Games service: could not record progress: " + error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

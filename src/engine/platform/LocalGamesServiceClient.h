@@ -1,0 +1,49 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/platform/GamesServiceClient.h"
+
+namespace engine {
+
+// Stands in for the outside games service. Achievement steps and leaderboard
+// scores are kept in a JSON file ("games_service.json" in the data folder):
+//   {"achievements": {id: steps}, "leaderboards": {id: {"best": n, "reports": k}}}
+// Signing in always works for the local player unless told to refuse, which
+// tests use for the signed-out paths. "Showing" a screen logs its contents.
+class LocalGamesServiceClient final : public GamesServiceClient {
+public:
+    explicit LocalGamesServiceClient(std::string path);
+
+    void SetRefuseSignIn(bool refuse) { _refuseSignIn = refuse; }
+
+    void Configure(const Configuration& configuration) override;
+    void Authenticate(Interactivity interactivity, std::function<void(SignInStatus)> done) override;
+    bool IsAuthenticated() const override { return _signedIn; }
+    std::string UserName() const override { return "Local Player"; }
+    std::string UserId() const override { return "local-1"; }
+    void SignOut() override { _signedIn = false; }
+    void IncrementAchievement(const std::string& achievementId, int steps,
+                              std::function<void(bool)> done) override;
+    void ReportScore(int64_t score, const std::string& leaderboardId,
+                     std::function<void(bool)> done) override;
+    void ShowAchievements() override;
+    void ShowLeaderboard(const std::string& leaderboardId) override;
+
+    int AchievementSteps(const std::string& achievementId) const;
+    int64_t BestScore(const std::string& leaderboardId) const;
+    int ScoreReports(const std::string& leaderboardId) const;
+    bool IsConfigured() const { return _configured; }
+
+private:
+    bool Store();
+
+    std::string _path;
+    nlohmann::json _state;
+    bool _configured = false;
+    bool _signedIn = false;
+    bool _refuseSignIn = false;
+};
+
+}  // namespace engine

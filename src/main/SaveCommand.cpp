@@ -1,0 +1,150 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+
+#include "engine/assets/ResourceStore.h"
+
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/FileSystem.h"
+#include "main/Command.h"
+#include "progression/ObfuscatedSmFile.h"
+#include "progression/SaveFileFormat.h"
+#include "progression/SaveKeyCatalog.h"
+#include "progression/TamberHash.h"
+
+namespace {
+
+using Kestrune::SaveFileData;
+using Kestrune::SaveFileFormat;
+using Kestrune::SaveReadResult;
+
+constexpr const char* USAGE = "save dump|check <file|logical name> [--data-dir D]";
+
+// A path to an existing file, or a logical name ("kestrune_settings") looked up in the data folder.
+std::string Resolve(const std::string& what, const std::string& dataDir) {
+    if (std::filesystem::is_regular_file(what)) return what;
+    const std::string folder = dataDir.empty() ? engine::DataFolder::Path() : dataDir;
+    return folder + "/" + Kestrune::ObfuscatedSmFile::DataFileName(what);
+}
+
+std::string Quote(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02x", c);
+            out += esc;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+// Hero unlock keys (heroNameKey + "v1") of every hero in the shipped data, read
+// straight from the files so that inspecting a save loads nothing else.
+void AddHeroKeys(std::unordered_map<std::string, std::string>& names) {
+    std::error_code ec;
+    const auto heroes = engine::ResourceStore::DefaultRoot() / "Hero";
+    for (auto it = std::filesystem::recursive_directory_iterator(heroes, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() != ".json") continue;
+        std::ifstream in(it->path());
+        const auto j = nlohmann::json::parse(in, nullptr, false);
+        if (j.is_object() && j.value("type", "") == "HeroType" &&
+            j.value("heroNameKey", nlohmann::json()).is_string()) {
+            Kestrune::SaveKeyCatalog::AddKey(names, j["heroNameKey"].get<std::string>() + "v1");
+        }
+    }
+}
+
+void Dump(const std::string& path, const SaveFileData& data, const SaveReadResult& result) {
+    auto names = Kestrune::SaveKeyCatalog::HashedNames();
+    AddHeroKeys(names);
+    auto nameOf = [&](const std::string& hash) {
+        auto it = names.find(hash);
+        return it == names.end() ? std::string("?") : it->second;
+    };
+    std::printf("file: %s\n", path.c_str());
+    std::printf("version: %d\n", data.version);
+    const engine::DateTime savedAt(data.savedAt);
+    std::printf("saved at: %lld ticks (%s UTC)\n", static_cast<long long>(data.savedAt),
+                engine::DateTime::IsValidTicks(data.savedAt) ? savedAt.ToIsoString().c_str()
+                                                             : "outside the calendar");
+    std::printf("integer records: %zu\n", data.ints.Size());
+    for (const auto& [hash, stored] : data.ints) {
+        const std::string name = nameOf(hash);
+        std::printf("  %s  %-28s stored %11d", hash.c_str(), name.c_str(), stored);
+        const bool isMask = name.size() > 7 && name.ends_with(" (mask)");
+        if (name != "?" && !isMask) {
+            const int32_t* mask =
+                data.ints.Find(Kestrune::TamberHash::GetHash(name + Kestrune::ObfuscatedSmFile::MASK_SUFFIX));
+            if (mask) {
+                std::printf("  value %d", stored ^ *mask);
+            } else {
+                std::printf("  value ? (mask record missing)");
+            }
+        }
+        std::printf("\n");
+    }
+    std::printf("string records: %zu\n", data.strings.Size());
+    for (const auto& [hash, value] : data.strings) {
+        std::printf("  %s  %-28s %s\n", hash.c_str(), nameOf(hash).c_str(), Quote(value).c_str());
+    }
+    if (result.Ok()) {
+        std::printf("digest: %s (matches)\n", result.storedDigest.c_str());
+    } else {
+        std::printf("problem: %s\n", result.message.c_str());
+    }
+}
+
+int Save(const std::vector<std::string>& args) {
+    kestrune::cli::ArgReader reader(args);
+    std::string dataDir;
+    reader.Value("--data-dir", dataDir);
+    const auto positionals = reader.Positionals();
+    std::string error = reader.Finish();
+    if (error.empty() &&
+        (positionals.size() != 2 || (positionals[0] != "dump" && positionals[0] != "check"))) {
+        error = "usage: kestrune " + std::string(USAGE);
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "kestrune save: %s\n", error.c_str());
+        return 2;
+    }
+    const std::string path = Resolve(positionals[1], dataDir);
+    std::string bytes;
+    if (!engine::FileSystem::Native().Exists(path)) {
+        std::fprintf(stderr, "kestrune save: no save file at %s\n", path.c_str());
+        return 1;
+    }
+    if (!engine::FileSystem::Native().ReadAll(path, bytes, error)) {
+        std::fprintf(stderr, "kestrune save: %s\n", error.c_str());
+        return 1;
+    }
+    SaveFileData data;
+    const SaveReadResult result = SaveFileFormat::Read(bytes, data);
+    if (positionals[0] == "dump") {
+        Dump(path, data, result);
+    } else if (result.Ok()) {
+        std::printf("%s: sound (%zu integer and %zu string records)\n", path.c_str(), data.ints.Size(),
+                    data.strings.Size());
+    } else {
+        std::printf("%s: %s: %s\n", path.c_str(),
+                    result.status == SaveReadResult::DIGEST_MISMATCH ? "digest mismatch" : "unreadable",
+                    result.message.c_str());
+    }
+    return result.Ok() ? 0 : 1;
+}
+
+}  // namespace
+
+KESTRUNE_COMMAND({"save", USAGE,
+                  "prints a save file's records (dump) or tells whether it is sound (check, exit 1 when not)",
+                  &Save});

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/JsonPreferenceStore.h"
+#include "engine/platform/LocalGamesServiceClient.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+TEST(DateTime, TicksMatchTheCalendar) {
+    EXPECT_EQ(engine::DateTime::FromDate(1970, 1, 1).Ticks(), engine::DateTime::UNIX_EPOCH_TICKS);
+    EXPECT_EQ(engine::DateTime::FromDate(1, 1, 1).Ticks(), 0);
+    EXPECT_EQ(engine::DateTime::FromDate(9999, 12, 31, 23, 59, 59).Ticks() + 9'999'999,
+              engine::DateTime::MAX_TICKS);
+    const engine::DateTime leap = engine::DateTime::FromDate(2024, 2, 29, 13, 45, 7);
+    EXPECT_EQ(leap.Year(), 2024);
+    EXPECT_EQ(leap.Month(), 2);
+    EXPECT_EQ(leap.Day(), 29);
+    EXPECT_EQ(leap.ToIsoString(), "2024-02-29T13:45:07.0000000");
+    EXPECT_EQ(engine::DateTime(engine::DateTime::MAX_TICKS).ToIsoString(), "9999-12-31T23:59:59.9999999");
+}
+
+TEST(JsonPreferenceStore, ValuesSurviveAndADamagedFileIsKeptAside) {
+    testing_support::TempFolder folder;
+    const std::string path = folder.File("preferences.json");
+    {
+        engine::JsonPreferenceStore prefs(path);
+        prefs.SetInt("LastPlayed:Graveyard", 7);
+        prefs.SetFloat("GraveyardScrollRect", 0.25f);
+        prefs.SetString("name", "Zoë");
+        prefs.SetInt("kind", 1);
+        prefs.SetString("kind", "now text");  // one value per key
+        EXPECT_TRUE(prefs.Save());
+    }
+    {
+        engine::JsonPreferenceStore prefs(path);
+        EXPECT_EQ(prefs.GetInt("LastPlayed:Graveyard", 0), 7);
+        EXPECT_EQ(prefs.GetFloat("GraveyardScrollRect", 0), 0.25f);
+        EXPECT_EQ(prefs.GetString("name", ""), "Zoë");
+        EXPECT_EQ(prefs.GetInt("kind", -1), -1);
+        EXPECT_EQ(prefs.GetString("kind", ""), "now text");
+        EXPECT_FALSE(prefs.HasKey("absent"));
+        prefs.DeleteKey("name");
+    }
+    EXPECT_FALSE(engine::JsonPreferenceStore(path).HasKey("name"));  // the destructor saved
+
+    std::ofstream(path, std::ios::trunc) << "{\"ints\": [";
+    engine::LogCapture log;
+    engine::JsonPreferenceStore prefs(path);
+    EXPECT_EQ(prefs.GetInt("LastPlayed:Graveyard", 3), 3);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, path + ".damaged"));
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+}
+
+TEST(WriteFileAtomic, ReplacesTheFileAndLeavesNoTemporaryBehind) {
+    testing_support::TempFolder folder;
+    std::string error;
+    const std::string path = folder.File("a.dat"), temp = folder.File("a.tmp");
+    ASSERT_TRUE(engine::WriteFileAtomic(engine::FileSystem::Native(), path, temp, "one", error)) << error;
+    ASSERT_TRUE(engine::WriteFileAtomic(engine::FileSystem::Native(), path, temp, "two", error)) << error;
+    std::string bytes;
+    ASSERT_TRUE(engine::FileSystem::Native().ReadAll(path, bytes, error));
+    EXPECT_EQ(bytes, "two");
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    // A folder that does not exist: the write fails with a message naming the file.
+    EXPECT_FALSE(engine::WriteFileAtomic(engine::FileSystem::Native(), folder.File("no/b.dat"),
+                                         folder.File("no/b.tmp"), "x", error));
+    EXPECT_NE(error.find("no/b.tmp"), std::string::npos);
+}
+
+TEST(LocalGamesServiceClient, KeepsProgressAcrossRunsAndCanRefuseSignIn) {
+    testing_support::TempFolder folder;
+    const std::string path = folder.File("games.json");
+    {
+        engine::LocalGamesServiceClient client(path);
+        client.Configure({});
+        client.IncrementAchievement("a", 5, {});  // signed out: refused
+        client.Authenticate(engine::GamesServiceClient::Interactivity::NO_PROMPT, {});
+        client.IncrementAchievement("a", 5, {});
+        client.IncrementAchievement("a", 2, {});
+        client.ReportScore(40, "board", {});
+        client.ReportScore(12, "board", {});
+    }
+    engine::LocalGamesServiceClient client(path);
+    EXPECT_EQ(client.AchievementSteps("a"), 7);
+    EXPECT_EQ(client.BestScore("board"), 40);
+    EXPECT_EQ(client.ScoreReports("board"), 2);
+    client.Configure({});
+    client.SetRefuseSignIn(true);
+    engine::GamesServiceClient::SignInStatus status{};
+    client.Authenticate(engine::GamesServiceClient::Interactivity::CAN_PROMPT_ONCE,
+                        [&](auto s) { status = s; });
+    EXPECT_EQ(status, engine::GamesServiceClient::SignInStatus::CANCELED);
+    EXPECT_FALSE(client.IsAuthenticated());
+}
+
+}  // namespace
