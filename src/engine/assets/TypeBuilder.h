@@ -64,11 +64,18 @@ public:
         m.bind = [fn](Object* target, const nlohmann::json* arg, LoadContext& ctx) -> std::function<void()> {
             C* self = dynamic_cast<C*>(target);
             if (!self || !arg) return nullptr;
-            auto value = std::make_shared<Arg>();
-            if (!FieldCodec<Arg>::Read(*value, *arg, ctx)) return nullptr;
+            // An object argument is held as a Ref, so a call never passes a dangling pointer.
+            using Stored = std::conditional_t<std::is_pointer_v<Arg>, Ref<std::remove_pointer_t<Arg>>, Arg>;
+            auto value = std::make_shared<Stored>();
+            if (!FieldCodec<Stored>::Read(*value, *arg, ctx)) return nullptr;
             Ref<Object> alive(target);
             return [alive, self, fn, value] {
-                if (alive) (self->*fn)(*value);
+                if (!alive) return;
+                if constexpr (std::is_pointer_v<Arg>) {
+                    (self->*fn)(value->Get());
+                } else {
+                    (self->*fn)(*value);
+                }
             };
         };
         m.invokeDynamic = [fn](Object* target, const std::any& payload) {
