@@ -11,6 +11,10 @@ public:
 
 protected:
     void BuildShapes(const Affine2& toBody) override;
+    bool SourceChanged() override { return size != _builtSize; }
+
+private:
+    Vec2 _builtSize{};
 };
 
 }  // namespace engine

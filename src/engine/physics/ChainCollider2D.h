@@ -15,6 +15,11 @@ public:
 
 protected:
     void BuildShapes(const Affine2& toBody) override;
+    bool SourceChanged() override { return points != _builtPoints || loop != _builtLoop; }
+
+private:
+    std::vector<Vec2> _builtPoints{};
+    bool _builtLoop = true;
 };
 
 }  // namespace engine

@@ -11,6 +11,10 @@ public:
 
 protected:
     void BuildShapes(const Affine2& toBody) override;
+    bool SourceChanged() override { return radius != _builtRadius; }
+
+private:
+    float _builtRadius{};
 };
 
 }  // namespace engine

@@ -131,6 +131,7 @@ Affine2 Collider2D::ComputeToBody() const {
 void Collider2D::CreateFixtures() {
     if (!_body) return;
     _appliedLayer = gameObject()->layer();
+    _built = {isTrigger, offset, density, friction, bounciness};
     _toBody = ComputeToBody();
     BuildShapes(_toBody);
 }
@@ -145,13 +146,14 @@ void Collider2D::Rebuild() {
 void Collider2D::SetTrigger(bool trigger) {
     if (isTrigger == trigger) return;
     isTrigger = trigger;
+    _built.isTrigger = trigger;
     for (b2Fixture* f : _fixtures) f->SetSensor(trigger);
 }
 
 void Collider2D::Sync() {
     if (!_body) return;
     if (gameObject()->layer() != _appliedLayer) ApplyFilter();
-    if (SourceChanged()) {
+    if (SourceChanged() || !(_built == Built{isTrigger, offset, density, friction, bounciness})) {
         Rebuild();
         _syncedVersion = transform()->version();
         return;

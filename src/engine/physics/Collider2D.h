@@ -17,8 +17,8 @@ struct DebugSegment;
 // Base of the 2D colliders. A collider belongs to the nearest live
 // Rigidbody2D on its object or above it; without one it gets a static body of
 // its own. Its shape follows its transform, scale and mirroring included.
-// Authored fields are read when the collider is built (OnEnable) and whenever
-// its transform changes; after editing them in code call Rebuild().
+// Authored fields are read when the collider is built (OnEnable); fields
+// changed later in code apply at the next physics step, or at once with Rebuild().
 class Collider2D : public Behaviour {
 public:
     bool isTrigger = false;
@@ -61,7 +61,8 @@ protected:
     void AddPolygon(const Vec2* bodyPoints, int count);
     void AddCircle(Vec2 bodyCenter, float radius);
     void AddChain(const Vec2* bodyPoints, int count, bool loop);
-    // Content of the collider's own source changed (a tile grid, say).
+    // Content of the collider's own source changed (a tile grid, say), or its
+    // authored shape fields differ from those it was built with.
     virtual bool SourceChanged() { return false; }
     void WarnOnce(const std::string& message);
 
@@ -89,6 +90,13 @@ private:
     uint64_t _syncedVersion = 0;
     int _appliedLayer = -1;
     bool _warned = false;
+    // The authored values the fixtures were built with.
+    struct Built {
+        bool isTrigger;
+        Vec2 offset;
+        float density, friction, bounciness;
+        bool operator==(const Built&) const = default;
+    } _built{};
     size_t _systemIndex = static_cast<size_t>(-1);
     uint32_t _queryMark = 0;
 };

@@ -13,6 +13,10 @@ public:
 
 protected:
     void BuildShapes(const Affine2& toBody) override;
+    bool SourceChanged() override { return points != _builtPoints; }
+
+private:
+    std::vector<Vec2> _builtPoints{};
 };
 
 }  // namespace engine

@@ -95,7 +95,21 @@ bool HingeJoint2D::TryCreate() {
     def.maxMotorTorque = maxMotorTorque;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     _joint = static_cast<b2RevoluteJoint*>(_system->world().CreateJoint(&def));
+    _built = Snapshot();
     return true;
+}
+
+HingeJoint2D::Built HingeJoint2D::Snapshot() const {
+    return {connectedBody.Get(), anchor,     connectedAnchor, autoConfigureConnectedAnchor,
+            enableCollision,     useLimits,  useMotor,        lowerAngle,
+            upperAngle,          motorSpeed, maxMotorTorque};
+}
+
+bool HingeJoint2D::FieldsChanged() const {
+    // A destroyed connected body is not a change: the joint went with it.
+    Built now = Snapshot();
+    if (!now.connected && _built.connected) now.connected = _built.connected;
+    return !(now == _built);
 }
 
 void HingeJoint2D::Release() {

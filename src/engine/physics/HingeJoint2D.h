@@ -20,6 +20,7 @@ class Rigidbody2D;
 // When the connected body is destroyed, Box2D's joint goes with it and is not
 // remade: ConnectedBodyGone() turns true and the object is free. Turning the
 // joint off (SetEnabled(false)) releases it; turning it on again rejoins.
+// Fields changed in code remake the joint at the next physics step.
 class HingeJoint2D : public Behaviour {
 public:
     Ref<Rigidbody2D> connectedBody;
@@ -59,6 +60,18 @@ private:
     bool TryCreate();
     void Release();
     void CheckBreak(float dt);
+    bool FieldsChanged() const;
+
+    // The authored values the Box2D joint was made from.
+    struct Built {
+        Rigidbody2D* connected;
+        Vec2 anchor, connectedAnchor;
+        bool autoConfigure, collide, limits, motor;
+        float lower, upper, speed, torque;
+        bool operator==(const Built&) const = default;
+    };
+    Built Snapshot() const;
+    Built _built{};
 
     PhysicsSystem* _system = nullptr;
     b2RevoluteJoint* _joint = nullptr;

@@ -28,7 +28,6 @@ void MovingPlatform::Awake() {
     _body = gameObject()->GetComponent<Rigidbody2D>();
     if (!_body) _body = gameObject()->AddComponent<Rigidbody2D>();
     _body->SetBodyType(RigidbodyType2D::Kinematic);
-    _next = waypoints.size() > 1 ? 1 : 0;
 }
 
 void MovingPlatform::OnEnable() {
@@ -61,7 +60,7 @@ void MovingPlatform::ResetPlatform() {
     } else {
         transform()->SetPosition(_start);
     }
-    _next = waypoints.size() > 1 ? 1 : 0;
+    _next = 1;
     _dir = 1;
     _waitLeft = 0.0f;
     _finished = false;
@@ -83,6 +82,7 @@ void MovingPlatform::PlanNextStep(float dt) {
         _planned = velocity * dt;
         return;
     }
+    if (_next >= count) _next = count - 1;  // waypoints were shortened
     if (_waitLeft > 0.0f) {
         _waitLeft -= dt;
         return;

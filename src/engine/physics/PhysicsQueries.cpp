@@ -72,6 +72,15 @@ bool PhysicsSystem::ColliderAccepted(const Collider2D* c, const ContactFilter2D&
     return c && c->IsLive() && filter.Accepts(c->gameObject()->layer(), c->isTrigger);
 }
 
+template <typename F>
+void PhysicsSystem::QueryInteriors(Vec2 point, const ContactFilter2D& filter, uint32_t stamp, F report) {
+    for (Collider2D* c : _interiorColliders) {
+        if (c->_queryMark == stamp || !ColliderAccepted(c, filter) || !c->OverlapPoint(point)) continue;
+        c->_queryMark = stamp;
+        if (!report(c)) return;
+    }
+}
+
 ContactFilter2D PhysicsSystem::MaskFilter(LayerMask mask) const {
     return ContactFilter2D::ForMask(mask, _settings->queriesHitTriggers);
 }
@@ -85,10 +94,14 @@ int PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, const ContactFilter2D& f
 
     // Colliders the ray starts in are met at its origin.
     const uint32_t inside = NextQueryStamp();
+    QueryInteriors(origin, filter, inside, [&](Collider2D* c) {
+        _rayScratch.push_back({c, origin, -dir, 0.0f, 0.0f});
+        return true;
+    });
     QueryProxies(*_world, PointBox(origin, 1e-4f), [&](b2Fixture* f, int) {
         Collider2D* c = ColliderOf(f);
         if (!c || c->_queryMark == inside || !ColliderAccepted(c, filter)) return true;
-        if (c->HasInterior() ? c->OverlapPoint(origin) : f->TestPoint(B(origin))) {
+        if (!c->HasInterior() && f->TestPoint(B(origin))) {
             c->_queryMark = inside;
             _rayScratch.push_back({c, origin, -dir, 0.0f, 0.0f});
         }
@@ -147,12 +160,15 @@ int PhysicsSystem::OverlapCircle(Vec2 center, float radius, const ContactFilter2
     const uint32_t stamp = NextQueryStamp();
     int count = 0;
     const int capacity = static_cast<int>(results.size());
+    QueryInteriors(center, filter, stamp, [&](Collider2D* c) {
+        results[count++] = c;
+        return count < capacity;
+    });
+    if (count >= capacity) return count;
     QueryProxies(*_world, PointBox(center, radius), [&](b2Fixture* f, int child) {
         Collider2D* c = ColliderOf(f);
         if (!c || c->_queryMark == stamp || !ColliderAccepted(c, filter)) return true;
-        const bool hit =
-            (c->HasInterior() && c->OverlapPoint(center)) || CircleTouches(center, radius, f, child);
-        if (!hit) return true;
+        if (!CircleTouches(center, radius, f, child)) return true;
         c->_queryMark = stamp;
         results[count++] = c;
         return count < capacity;
@@ -165,10 +181,15 @@ int PhysicsSystem::OverlapPoint(Vec2 point, const ContactFilter2D& filter, std::
     const uint32_t stamp = NextQueryStamp();
     int count = 0;
     const int capacity = static_cast<int>(results.size());
+    QueryInteriors(point, filter, stamp, [&](Collider2D* c) {
+        results[count++] = c;
+        return count < capacity;
+    });
+    if (count >= capacity) return count;
     QueryProxies(*_world, PointBox(point, 1e-4f), [&](b2Fixture* f, int) {
         Collider2D* c = ColliderOf(f);
-        if (!c || c->_queryMark == stamp || !ColliderAccepted(c, filter)) return true;
-        if (!(c->HasInterior() ? c->OverlapPoint(point) : f->TestPoint(B(point)))) return true;
+        if (!c || c->_queryMark == stamp || !ColliderAccepted(c, filter) || c->HasInterior()) return true;
+        if (!f->TestPoint(B(point))) return true;
         c->_queryMark = stamp;
         results[count++] = c;
         return count < capacity;

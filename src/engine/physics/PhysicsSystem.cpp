@@ -274,9 +274,14 @@ void PhysicsSystem::Unregister(Rigidbody2D* body) {
 }
 void PhysicsSystem::Register(Collider2D* collider) {
     AddIndexed(_colliders, collider);
+    if (collider->HasInterior() && std::find(_interiorColliders.begin(), _interiorColliders.end(),
+                                             collider) == _interiorColliders.end()) {
+        _interiorColliders.push_back(collider);
+    }
 }
 void PhysicsSystem::Unregister(Collider2D* collider) {
     RemoveIndexed(_colliders, collider);
+    std::erase(_interiorColliders, collider);
 }
 void PhysicsSystem::Register(HingeJoint2D* joint) {
     AddIndexed(_joints, joint);
@@ -367,6 +372,7 @@ void PhysicsSystem::SyncToBodies() {
         _bodiesNeedSort = false;
     }
     for (Rigidbody2D* rb : _bodies) {
+        rb->ApplyChangedFields();
         Transform* t = rb->transform();
         const uint64_t v = t->version();
         if (v == rb->_syncedVersion) continue;
@@ -386,6 +392,7 @@ void PhysicsSystem::SyncToBodies() {
     for (size_t i = 0; i < _colliders.size(); ++i) _colliders[i]->Sync();
     for (size_t i = 0; i < _joints.size(); ++i) {
         HingeJoint2D* j = _joints[i];
+        if (j->_joint && j->FieldsChanged()) j->Release();
         if (!j->_joint) j->TryCreate();
     }
 }

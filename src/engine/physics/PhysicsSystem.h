@@ -131,6 +131,9 @@ private:
     void Deliver(const ContactEvent& e, bool receiverIsA);
     void RecordRay(Vec2 from, Vec2 to, const RaycastHit2D* nearest);
     bool ColliderAccepted(const Collider2D* c, const ContactFilter2D& filter) const;
+    // Marks and reports (through `report`) the accepted colliders whose inside holds `point`.
+    template <typename F>
+    void QueryInteriors(Vec2 point, const ContactFilter2D& filter, uint32_t stamp, F report);
 
     std::shared_ptr<PhysicsSettings> _settings;
     std::unique_ptr<b2World> _world;
@@ -140,6 +143,8 @@ private:
 
     std::vector<Rigidbody2D*> _bodies;
     std::vector<Collider2D*> _colliders;
+    // Colliders with an inside (merged tiles): a point deep inside touches none of their edges' proxies.
+    std::vector<Collider2D*> _interiorColliders;
     std::vector<HingeJoint2D*> _joints;
     std::vector<MovingPlatform*> _platforms;
     bool _bodiesNeedSort = false;

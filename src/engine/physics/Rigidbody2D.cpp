@@ -110,7 +110,23 @@ void Rigidbody2D::DestroyBody() {
     }
 }
 
+void Rigidbody2D::ApplyChangedFields() {
+    if (_body->GetType() != ToBox2D(bodyType)) {
+        _body->SetType(ToBox2D(bodyType));
+        _body->SetAwake(true);
+        RefreshMass();
+    }
+    if (_body->GetGravityScale() != gravityScale || _body->GetLinearDamping() != linearDrag ||
+        _body->GetAngularDamping() != angularDrag || _body->IsFixedRotation() != freezeRotation ||
+        _body->IsBullet() != continuous) {
+        ApplySettingsToBody();
+    }
+    if (_appliedMass != mass || _appliedAutoMass != useAutoMass) RefreshMass();
+}
+
 void Rigidbody2D::RefreshMass() {
+    _appliedMass = mass;
+    _appliedAutoMass = useAutoMass;
     if (!_body || _body->GetType() != b2_dynamicBody) return;
     _body->ResetMassData();
     if (useAutoMass) return;

@@ -16,7 +16,8 @@ class PhysicsSystem;
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 enum class ForceMode2D { Force = 0, Impulse = 1 };
 
-// A Box2D body for its object. Colliders on the object and below it (down to
+// A Box2D body for its object. Fields changed in code reach the body at the
+// next physics step; the Set... methods apply at once. Colliders on the object and below it (down to
 // the next Rigidbody2D) are its shapes.
 //
 // Moving the transform from code teleports the body at the next physics step;
@@ -85,6 +86,8 @@ private:
     // After colliders change: mass from the field unless useAutoMass.
     void RefreshMass();
     void ApplySettingsToBody();
+    // Fields changed in code since the last step reach the body.
+    void ApplyChangedFields();
 
     PhysicsSystem* _system = nullptr;
     b2Body* _body = nullptr;
@@ -101,6 +104,8 @@ private:
     uint64_t _syncedVersion = 0;
     Vec2 _writtenPosition{};
     float _writtenRotation = 0.0f;
+    float _appliedMass = 0.0f;
+    bool _appliedAutoMass = false;
     int _depth = 0;
     size_t _systemIndex = static_cast<size_t>(-1);
 };

@@ -28,6 +28,7 @@ KESTRUNE_REGISTER_TYPE(ChainCollider2D, Collider2D) {
 }
 
 void BoxCollider2D::BuildShapes(const Affine2& toBody) {
+    _builtSize = size;
     const Vec2 h = size * 0.5f;
     const Vec2 corners[4] = {
         toBody.TransformPoint(offset + Vec2{-h.x, -h.y}), toBody.TransformPoint(offset + Vec2{h.x, -h.y}),
@@ -36,11 +37,13 @@ void BoxCollider2D::BuildShapes(const Affine2& toBody) {
 }
 
 void CircleCollider2D::BuildShapes(const Affine2& toBody) {
+    _builtRadius = radius;
     const float scale = std::max(toBody.a.Length(), toBody.b.Length());
     AddCircle(toBody.TransformPoint(offset), radius * scale);
 }
 
 void PolygonCollider2D::BuildShapes(const Affine2& toBody) {
+    _builtPoints = points;
     std::vector<std::vector<Vec2>> pieces;
     if (!DecomposeConvex(points, pieces)) {
         WarnOnce("points do not make a simple polygon of at least 3 corners; skipped");
@@ -55,6 +58,7 @@ void PolygonCollider2D::BuildShapes(const Affine2& toBody) {
 }
 
 void EdgeCollider2D::BuildShapes(const Affine2& toBody) {
+    _builtPoints = points;
     std::vector<Vec2> body;
     body.reserve(points.size());
     for (Vec2 p : points) body.push_back(toBody.TransformPoint(offset + p));
@@ -62,6 +66,8 @@ void EdgeCollider2D::BuildShapes(const Affine2& toBody) {
 }
 
 void ChainCollider2D::BuildShapes(const Affine2& toBody) {
+    _builtPoints = points;
+    _builtLoop = loop;
     std::vector<Vec2> body;
     body.reserve(points.size());
     for (Vec2 p : points) body.push_back(toBody.TransformPoint(offset + p));

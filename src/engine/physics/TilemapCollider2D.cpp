@@ -29,6 +29,9 @@ void TilemapCollider2D::ReadCells() {
         return;
     }
     _hasSourceVersion = false;
+    _builtRows = rows;
+    _builtCellSize = cellSize;
+    _builtOrigin = origin;
     int width = 0;
     for (const std::string& row : rows) width = std::max(width, static_cast<int>(row.size()));
     const int height = static_cast<int>(rows.size());
@@ -45,7 +48,7 @@ void TilemapCollider2D::ReadCells() {
 
 bool TilemapCollider2D::SourceChanged() {
     ITileGridSource* source = FindSource();
-    if (!source) return false;
+    if (!source) return rows != _builtRows || cellSize != _builtCellSize || origin != _builtOrigin;
     return !_hasSourceVersion || source->SolidCellsVersion() != _sourceVersion;
 }
 

@@ -38,6 +38,9 @@ private:
 
     TileGrid _grid;
     std::vector<std::vector<Vec2>> _outlines;
+    std::vector<std::string> _builtRows;
+    Vec2 _builtCellSize{};
+    Vec2 _builtOrigin{};
     uint64_t _sourceVersion = 0;
     bool _hasSourceVersion = false;
 };
