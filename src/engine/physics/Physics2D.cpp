@@ -1,9 +1,17 @@
 #include "engine/physics/Physics2D.h"
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
+
+// Behaviours keep their query filters as authored fields.
+KESTRUNE_REGISTER_TYPE(ContactFilter2D, void) {
+    type.Field("useLayerMask", &ContactFilter2D::useLayerMask)
+        .Field("layerMask", &ContactFilter2D::layerMask)
+        .Field("useTriggers", &ContactFilter2D::useTriggers);
+}
 namespace {
 PhysicsSystem* System() {
     PhysicsSystem* s = PhysicsSystem::Current();
