@@ -25,8 +25,9 @@ KESTRUNE_REGISTER_TYPE(MovingPlatform, Behaviour) {
 
 void MovingPlatform::Awake() {
     _start = transform()->position();
-    _body = gameObject()->GetComponent<Rigidbody2D>();
-    if (!_body) _body = gameObject()->AddComponent<Rigidbody2D>();
+    Rigidbody2D* body = gameObject()->GetComponent<Rigidbody2D>();
+    if (!body) body = gameObject()->AddComponent<Rigidbody2D>();
+    _body = body;
     _body->SetBodyType(RigidbodyType2D::Kinematic);
 }
 

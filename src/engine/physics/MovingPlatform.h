@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -49,7 +50,7 @@ private:
     void IssueMove();             // before the step: the planned move
     void PlanNextStep(float dt);  // after the step
 
-    Rigidbody2D* _body = nullptr;
+    Ref<Rigidbody2D> _body;
     Vec2 _start{};
     Vec2 _planned{};
     float _plannedDt = 0.02f;

@@ -3,6 +3,7 @@
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/Template.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -84,6 +85,40 @@ TEST_F(PhysicsTest, TemplatesSetTheAuthoredFields) {
     EXPECT_EQ(platform->waitTime, 0.5f);
     EXPECT_TRUE(g->GetComponent<HingeJoint2D>()->useLimits);
     EXPECT_EQ(g->layer(), LayerMask::NameToLayer("PhysicsObject"));
+}
+
+// A behaviour with an authored query filter, as aiming and bullets keep them.
+class AimProbe : public Behaviour {
+public:
+    ContactFilter2D wallContactFilter;
+};
+KESTRUNE_REGISTER_TYPE(AimProbe, Behaviour) {
+    type.Field("wallContactFilter", &AimProbe::wallContactFilter);
+}
+
+TEST_F(PhysicsTest, TemplatesWireJointsAndFilters) {
+    Template t;
+    t.data = nlohmann::json::parse(R"({
+      "name": "Weight",
+      "components": [
+        {"type": "Rigidbody2D"},
+        {"type": "CircleCollider2D", "radius": 0.2},
+        {"type": "HingeJoint2D", "connectedBody": "#Balloon:Rigidbody2D", "anchor": [0, 0.5]},
+        {"type": "AimProbe", "wallContactFilter": {"useLayerMask": true, "layerMask": ["Wall"], "useTriggers": true}}
+      ],
+      "children": [{"name": "Balloon", "position": [0, 1],
+                    "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"},
+                                   {"type": "CircleCollider2D", "radius": 0.4}]}]})");
+    GameObject* g = Instantiate(t);
+    ASSERT_NE(g, nullptr);
+    auto* hinge = g->GetComponent<HingeJoint2D>();
+    auto* balloon = g->Find("Balloon")->GetComponent<Rigidbody2D>();
+    EXPECT_EQ(hinge->connectedBody.Get(), balloon);
+    Frames(1);
+    ASSERT_TRUE(hinge->IsJoined());
+    const ContactFilter2D& f = g->GetComponent<AimProbe>()->wallContactFilter;
+    EXPECT_TRUE(f.useLayerMask && f.useTriggers);
+    EXPECT_EQ(f.layerMask, LayerMask::GetMask({"Wall"}));
 }
 
 TEST_F(PhysicsTest, BadShapesAreSkippedWithAWarning) {
