@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/SdlInputSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
 namespace {
@@ -34,6 +35,8 @@ Application::Application(ApplicationConfig config) : _config(std::move(config)),
     if (roots.empty()) roots.push_back(ResourceStore::DefaultRoot());
     _resources = std::make_unique<ResourceStore>(roots);
     _world = std::make_unique<World>();
+    // Before any scene loads: it names the layers that templates refer to.
+    AddSystem(std::make_unique<PhysicsSystem>(_resources.get()));
 
     _world->scenes().SetPreparer([this](const std::string& name) -> std::function<bool()> {
         std::shared_ptr<Template> scene = FindSceneTemplate(*_resources, name);
