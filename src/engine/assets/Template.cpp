@@ -19,8 +19,9 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr std::string_view OBJECT_KEYS[] = {"name",  "active",     "layer",    "tag",      "position", "rotation",
-                                            "scale", "components", "children", "template", "overrides"};
+// "size" (natural size in world units) is read by importers only.
+constexpr std::string_view OBJECT_KEYS[] = {"name",  "active", "layer",      "tag",      "position", "rotation",
+                                            "scale", "size",   "components", "children", "template", "overrides"};
 
 bool KnownObjectKey(std::string_view key) {
     for (auto k : OBJECT_KEYS) {
@@ -228,7 +229,7 @@ std::unique_ptr<GameObject> BuildNode(const json& j, LoadContext& ctx, int depth
             return nullptr;
         }
         {
-            LoadContext::FileScope file(ctx, path + ".json");
+            LoadContext::FileScope file(ctx, path + nested->fileExtension);
             go = BuildNode(nested->data, ctx, depth + 1);
         }
         if (!go) return nullptr;
@@ -284,7 +285,7 @@ std::unique_ptr<GameObject> BuildTemplate(const Template& source, LoadContext& c
 }
 
 GameObject* Instantiate(const Template& source, const InstantiateParams& params) {
-    LoadContext ctx(source.ResourcePath() + ".json", ResourceStore::Current());
+    LoadContext ctx(source.ResourcePath() + source.fileExtension, ResourceStore::Current());
     std::unique_ptr<GameObject> go = BuildTemplate(source, ctx);
     if (!go) {
         LogErrors(ctx);

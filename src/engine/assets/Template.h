@@ -26,10 +26,16 @@ class LoadContext;
 // A node with "template" instantiates that template; its other keys then
 // apply on top ("components" and "children" are added). Override keys are
 // "Child/Path" for object settings and "Child/Path:Type" (":Type" for the
-// nested root) for component fields.
+// nested root) for component fields. A root may state "size": [w, h], its
+// natural size in world units, which importers scale drawn objects against.
 class Template : public Asset {
 public:
     nlohmann::json data;
+    // Authoring data that no component reads, kept for tools (a Tiled map's
+    // custom properties by name, such as its stored "solution").
+    nlohmann::json properties = nlohmann::json::object();
+    // The extension of the file it came from, for messages (".json", ".tmj").
+    std::string fileExtension = ".json";
 };
 
 // The name its root object gets: the "name" in the file, else the file's own name.
