@@ -160,4 +160,11 @@ TileCell Tilemap::LocalToCell(Vec2 local) const {
     return {static_cast<int>(std::floor(d.x / cellSize.x)), static_cast<int>(std::floor(d.y / cellSize.y))};
 }
 
+void Tilemap::GetSolidCells(TileGrid& out) const {
+    out.Resize(width(), height());
+    out.cellSize = cellSize;
+    out.origin = origin;
+    for (const TileCell& c : SolidCells()) out.Set(c.x, c.y, true);
+}
+
 }  // namespace engine

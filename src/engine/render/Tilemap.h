@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/physics/ITileGridSource.h"
 #include "engine/render/Tile.h"
 #include "engine/render/TileCell.h"
 
@@ -18,7 +19,7 @@ namespace engine {
 //   {"type": "Tilemap", "size": [4, 2], "cellSize": [1, 1], "origin": [0, 0],
 //    "tileSet": "@Tiles/Walls", "tiles": [1, 1, 1, 1,  1, 0, 0, 1]}
 // At run time each cell holds a Tile, so whole kinds can be swapped at once.
-class Tilemap : public Component {
+class Tilemap : public Component, public ITileGridSource {
 public:
     TileCell size;        // columns, rows
     Vec2 cellSize{1, 1};  // world units
@@ -46,6 +47,10 @@ public:
     bool IsSolid(TileCell cell) const;
     // Bumped whenever a cell changes.
     uint64_t cellsVersion() const { return _version; }
+
+    // What a TilemapCollider2D on the same object merges into wall outlines.
+    void GetSolidCells(TileGrid& out) const override;
+    uint64_t SolidCellsVersion() const override { return cellsVersion(); }
 
     Vec2 CellToLocal(TileCell cell) const;  // the cell's lower-left corner
     TileCell LocalToCell(Vec2 local) const;
