@@ -23,6 +23,10 @@ int ButtonIndex(Uint8 sdlButton) {
 
 Key KeyFor(SDL_Keycode code) {
     switch (code) {
+        case SDLK_r:
+            return Key::R;
+        case SDLK_F1:
+            return Key::F1;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return Key::Escape;
