@@ -128,6 +128,10 @@ struct BounceCase {
     int expectedBouncesLeft;
 };
 
+void PrintTo(const BounceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BounceBudget : public BulletFlight, public ::testing::WithParamInterface<BounceCase> {};
 
 TEST_P(BounceBudget, EachWallContactCostsWhatTheWallSays) {
