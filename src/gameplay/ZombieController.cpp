@@ -64,7 +64,8 @@ void ZombieController::DamageZombie(engine::GameObject*, engine::Vec2 hitPoint, 
         PlaySound(headshotSound);
         engine::Vec2 headPosition = ragdollHeadJoint ? ragdollHeadJoint->transform()->position() : hitPoint;
         Coin::SpawnCoins(coinsPerHeadshot, headPosition, direction, 0.0f, 0.0f, 3.0f, 10.0f);
-        if (BloodOn() && _neckBlood) _neckBlood->SetActive(true);
+        // Kills without a word (the special weapons) show no blood either.
+        if (ShowsGore(effectType) && BloodOn() && _neckBlood) _neckBlood->SetActive(true);
         if (ragdollHeadJoint) {
             // Off at once: more physics steps may run before the end of the frame takes it down.
             ragdollHeadJoint->SetEnabled(false);
@@ -121,8 +122,6 @@ void ZombieController::ShowWordAndBlood(engine::Vec2 hitPoint, engine::Vec2 dire
     } else if (effectType == ZombieEffectType::Crunch) {
         word = _crunchEffect.Get();
         blood = _bloodWide.Get();
-    } else {
-        return;  // Pop and None show neither
     }
     if (word) {
         word->SetActive(true);
@@ -146,6 +145,10 @@ void ZombieController::KnockBack(engine::Vec2 hitPoint, engine::Vec2 direction, 
 
 void ZombieController::PlaySound(const std::shared_ptr<SimpleAudioEvent>& sound) {
     if (sound && audioSource) sound->Play(audioSource.Get());
+}
+
+bool ZombieController::ShowsGore(ZombieEffectType effectType) {
+    return effectType == ZombieEffectType::Splat || effectType == ZombieEffectType::Crunch;
 }
 
 bool ZombieController::BloodOn() {

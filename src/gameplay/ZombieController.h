@@ -128,6 +128,7 @@ private:
     void ShowWordAndBlood(engine::Vec2 hitPoint, engine::Vec2 direction, ZombieEffectType effectType);
     void KnockBack(engine::Vec2 hitPoint, engine::Vec2 direction, float bulletSpeed);
     void PlaySound(const std::shared_ptr<SimpleAudioEvent>& sound);
+    static bool ShowsGore(ZombieEffectType effectType);
     static bool BloodOn();
     // Animator hook: the living figure's animator plays `state` from `normalizedTime`.
     void PlayAnimation(const char* state, float normalizedTime);

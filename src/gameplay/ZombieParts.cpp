@@ -1,11 +1,10 @@
-// The zombie's hit areas, skin switch and skin asset, and their registration.
+// The zombie's hit areas and skin switch, and their registration.
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "gameplay/ZombieBody.h"
 #include "gameplay/ZombieController.h"
 #include "gameplay/ZombieHead.h"
 #include "gameplay/ZombieSpriteSwitch.h"
-#include "gameplay/ZombieType.h"
 
 namespace Kestrune {
 
@@ -47,9 +46,6 @@ KESTRUNE_REGISTER_TYPE(ZombieBody, engine::Behaviour) {
 KESTRUNE_REGISTER_TYPE(ZombieSpriteSwitch, engine::Behaviour) {
     type.Method("SetHeroSprites", &ZombieSpriteSwitch::SetHeroSprites)
         .Method("SetRagdollSprites", &ZombieSpriteSwitch::SetRagdollSprites);
-}
-KESTRUNE_REGISTER_TYPE(ZombieType, engine::Asset) {
-    type.Field("libraryKey", &ZombieType::libraryKey);
 }
 
 }  // namespace Kestrune
