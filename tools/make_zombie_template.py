@@ -64,7 +64,11 @@ def bone(name, ragdoll):
 
 
 def figure(name, ragdoll):
-    return {"name": name, "active": True, "children": [bone("Torso", ragdoll)]}
+    node = {"name": name, "children": [bone("Torso", ragdoll)]}
+    if not ragdoll:
+        # The walk cycle's events pause and resume the zombie's path through it.
+        node["components"] = [{"type": "ZombieWalkAnimHelper"}]
+    return node
 
 
 zombie = {

@@ -18,6 +18,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "gameplay/BetweenShotMovement.h"
 #include "gameplay/ZombieSpriteSwitch.h"
 #include "level/Coin.h"
 #include "level/IHitEffect.h"
@@ -191,8 +192,14 @@ void ZombieController::PlayAnimation(const char* state, float) {
 // --- movement ----------------------------------------------------------------
 
 void ZombieController::StartMoving() {
-    StartIdleAnim();
-    isMoving = false;
+    if (movement && !movement->FinishedMoving()) {
+        PlayAnimation(WALK_ANIMATION, 0.0f);
+        isMoving = true;
+        movement->StartMoving();
+    } else {
+        StartIdleAnim();
+        isMoving = false;
+    }
 }
 
 void ZombieController::StopMovement() {
@@ -287,6 +294,7 @@ void ZombieController::Awake() {
                              "; the ragdoll takes the pose of the common ones only");
     }
     if (ikTarget) zombieStartIKPosition = ikTarget->position();
+    movement = gameObject()->GetComponent<BetweenShotMovement>();
     if (audioSourceGameObject) audioSource = audioSourceGameObject->GetComponent<engine::AudioSource>();
 
     engine::GameObject* levelParent = gameObject()->parent();
@@ -302,10 +310,25 @@ void ZombieController::Awake() {
 void ZombieController::Start() {
     isMoving = false;
     lastMovePosition = transform()->position();
-    StartIdleAnim();
+    if (!movement) {
+        StartIdleAnim();
+        return;
+    }
+    if (movement->localNodes.size() < 2) {
+        StartIdleAnim();
+        engine::GameObject::Destroy(movement.Get());
+        movement.Reset();
+        return;
+    }
+    _stopConnection = movement->OnStopMovement.Connect([this] { StopMovement(); });
+    if (rb2d) rb2d->SetKinematic(true);
+    StartMoving();
 }
 
-void ZombieController::OnDisable() {}
+void ZombieController::OnDisable() {
+    if (movement && _stopConnection) movement->OnStopMovement.Disconnect(_stopConnection);
+    _stopConnection = 0;
+}
 
 namespace {
 [[maybe_unused]] const bool zombieEffectTypeNames = [] {

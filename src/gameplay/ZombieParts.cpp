@@ -1,10 +1,12 @@
-// The zombie's hit areas and skin switch, and their registration.
+// The zombie's hit areas, skin switch and walk-cycle helper, and their registration.
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
+#include "gameplay/BetweenShotMovement.h"
 #include "gameplay/ZombieBody.h"
 #include "gameplay/ZombieController.h"
 #include "gameplay/ZombieHead.h"
 #include "gameplay/ZombieSpriteSwitch.h"
+#include "gameplay/ZombieWalkAnimHelper.h"
 
 namespace Kestrune {
 
@@ -37,11 +39,29 @@ void ZombieSpriteSwitch::SetRagdollSprites(const std::string& name) {
     _ragdollSkin = name;
 }
 
+void ZombieWalkAnimHelper::Start() {
+    engine::GameObject* parent = gameObject()->parent();
+    if (!movement && parent) movement = parent->GetComponentInParent<BetweenShotMovement>();
+}
+
+void ZombieWalkAnimHelper::PauseMovement() {
+    if (movement) movement->PauseMovement(true);
+}
+
+void ZombieWalkAnimHelper::ResumeMovement() {
+    if (movement) movement->PauseMovement(false);
+}
+
 KESTRUNE_REGISTER_TYPE(ZombieHead, engine::Behaviour) {
     type.Field("zombie", &ZombieHead::zombie);
 }
 KESTRUNE_REGISTER_TYPE(ZombieBody, engine::Behaviour) {
     type.Field("zombie", &ZombieBody::zombie);
+}
+KESTRUNE_REGISTER_TYPE(ZombieWalkAnimHelper, engine::Behaviour) {
+    type.Field("movement", &ZombieWalkAnimHelper::movement)
+        .Method("PauseMovement", &ZombieWalkAnimHelper::PauseMovement)
+        .Method("ResumeMovement", &ZombieWalkAnimHelper::ResumeMovement);
 }
 KESTRUNE_REGISTER_TYPE(ZombieSpriteSwitch, engine::Behaviour) {
     type.Method("SetHeroSprites", &ZombieSpriteSwitch::SetHeroSprites)

@@ -7,10 +7,12 @@
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "gameplay/BetweenShotMovement.h"
 #include "gameplay/ZombieBody.h"
 #include "gameplay/ZombieController.h"
 #include "gameplay/ZombieHead.h"
 #include "gameplay/ZombieSpriteSwitch.h"
+#include "gameplay/ZombieWalkAnimHelper.h"
 #include "gameplay/ZombieWorld.h"
 #include "level/CoinRuntimeItem.h"
 #include "level/IHitEffect.h"
@@ -276,6 +278,40 @@ TEST_F(ZombieTest, TurnsItsHeadOnlyTowardsBulletsOnItsLookingSide) {
     bullet({-4, 1.6f});
     Frames(3);
     EXPECT_LT(z->ikTarget->localPosition().x, start.x);
+}
+
+TEST_F(ZombieTest, PatrolsItsPathFacingTheWayItWalks) {
+    engine::GameObject* g = Instantiate("Zombies/WalkingZombie", {0, 0});
+    auto* z = g->GetComponent<ZombieController>();
+    auto* body = g->GetComponent<engine::Rigidbody2D>();
+    Frames(1);
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_TRUE(z->IsMoving());
+    EXPECT_EQ(z->CurrentAnimation(), "Zombie_walk");
+    Frames(60);  // a leg of 2 units at 2 units per second takes 50 steps: there, and on the way back
+    EXPECT_EQ(g->transform()->localScale(), engine::Vec2(-1, 1));
+    EXPECT_LT(g->transform()->position().x, 2.0f);
+    Frames(50);
+    EXPECT_EQ(g->transform()->localScale(), engine::Vec2(1, 1));
+
+    // The walk cycle's pause event halts it where it is.
+    auto* helper = z->animatedZombie->GetComponent<ZombieWalkAnimHelper>();
+    helper->PauseMovement();
+    engine::Vec2 held = g->transform()->position();
+    Frames(10);
+    EXPECT_EQ(g->transform()->position(), held);
+    helper->ResumeMovement();
+    Frames(2);
+    EXPECT_NE(g->transform()->position(), held);
+}
+
+TEST_F(ZombieTest, APathOfOneNodeIsDroppedAndTheZombieStands) {
+    engine::GameObject* g = Instantiate("Zombies/StandingZombie", {0, 0});
+    auto* z = g->GetComponent<ZombieController>();
+    Frames(2);
+    EXPECT_FALSE(z->IsMoving());
+    EXPECT_EQ(z->CurrentAnimation(), "Zombie_stand");
+    EXPECT_EQ(g->GetComponent<BetweenShotMovement>(), nullptr);
 }
 
 }  // namespace
