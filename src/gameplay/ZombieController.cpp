@@ -18,6 +18,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
 #include "gameplay/BetweenShotMovement.h"
 #include "gameplay/ZombieSpriteSwitch.h"
 #include "level/Coin.h"
@@ -38,6 +39,9 @@ std::vector<engine::Ref<engine::Transform>> CollectTransforms(engine::GameObject
 }
 
 }  // namespace
+
+const int ZombieController::m_HashIdleAnimation = engine::Animator::StringToHash(IDLE_ANIMATION);
+const int ZombieController::m_HashWalkingAnimation = engine::Animator::StringToHash(WALK_ANIMATION);
 
 // --- damage ------------------------------------------------------------------
 
@@ -185,8 +189,9 @@ void ZombieController::StartIdleAnim() {
     PlayAnimation(IDLE_ANIMATION, engine::Random::Range(0.0f, 2.0f));
 }
 
-void ZombieController::PlayAnimation(const char* state, float) {
+void ZombieController::PlayAnimation(const char* state, float normalizedTime) {
     _currentAnimation = state;
+    if (zombieAnimator) zombieAnimator->Play(state, 0, normalizedTime);
 }
 
 // --- movement ----------------------------------------------------------------
@@ -349,6 +354,7 @@ KESTRUNE_REGISTER_TYPE(ZombieController, engine::Behaviour) {
         .Field("headCollider", &ZombieController::headCollider)
         .Field("bodyCollider", &ZombieController::bodyCollider)
         .Field("healthMeter", &ZombieController::healthMeter)
+        .Field("zombieAnimator", &ZombieController::zombieAnimator)
         .Field("ikTarget", &ZombieController::ikTarget)
         .Field("neckBloodPosition", &ZombieController::neckBloodPosition)
         .Field("neckBloodPrefab", &ZombieController::neckBloodPrefab)

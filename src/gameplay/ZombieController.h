@@ -13,6 +13,7 @@
 #include "gameplay/ZombieEffectType.h"
 
 namespace engine {
+class Animator;
 class AudioSource;
 class Collider2D;
 class GameObject;
@@ -48,6 +49,8 @@ public:
     static constexpr float KNOCKBACK_RADIUS = 0.2f;    // world units around the hit
     static constexpr const char* IDLE_ANIMATION = "Zombie_stand";
     static constexpr const char* WALK_ANIMATION = "Zombie_walk";
+    static const int m_HashIdleAnimation;
+    static const int m_HashWalkingAnimation;
 
     int health = 1;  // hit points; dies at 0 or less
     engine::LayerMask Ground;
@@ -60,6 +63,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> bodyCollider;
     // A bar showing health over its start value; hidden once empty.
     engine::Ref<engine::GameObject> healthMeter;
+    engine::Ref<engine::Animator> zombieAnimator;
     // The transform the head is turned towards.
     engine::Ref<engine::Transform> ikTarget;
     engine::Ref<engine::Transform> neckBloodPosition;

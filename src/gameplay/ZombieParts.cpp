@@ -32,11 +32,22 @@ engine::GameObject* ZombieBody::GetCollisionBaseObject() {
     return zombie ? zombie->gameObject() : gameObject();
 }
 
+void ZombieSpriteSwitch::Relabel(const std::vector<engine::Ref<engine::SpriteResolver>>& resolvers,
+                                 const std::string& name) {
+    for (const auto& resolver : resolvers) {
+        if (resolver && !resolver->GetCategory().empty())
+            resolver->SetCategoryAndLabel(resolver->GetCategory(), name);
+    }
+}
+
 void ZombieSpriteSwitch::SetHeroSprites(const std::string& name) {
     _heroSkin = name;
+    Relabel(spriteResolvers, name);
 }
+
 void ZombieSpriteSwitch::SetRagdollSprites(const std::string& name) {
     _ragdollSkin = name;
+    Relabel(ragdollResolvers, name);
 }
 
 void ZombieWalkAnimHelper::Start() {
@@ -64,7 +75,9 @@ KESTRUNE_REGISTER_TYPE(ZombieWalkAnimHelper, engine::Behaviour) {
         .Method("ResumeMovement", &ZombieWalkAnimHelper::ResumeMovement);
 }
 KESTRUNE_REGISTER_TYPE(ZombieSpriteSwitch, engine::Behaviour) {
-    type.Method("SetHeroSprites", &ZombieSpriteSwitch::SetHeroSprites)
+    type.Field("spriteResolvers", &ZombieSpriteSwitch::spriteResolvers)
+        .Field("ragdollResolvers", &ZombieSpriteSwitch::ragdollResolvers)
+        .Method("SetHeroSprites", &ZombieSpriteSwitch::SetHeroSprites)
         .Method("SetRagdollSprites", &ZombieSpriteSwitch::SetRagdollSprites);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/render/SpriteResolver.h"
 
 namespace Kestrune {
 
@@ -11,6 +14,9 @@ namespace Kestrune {
 // skin's name as its label.
 class ZombieSpriteSwitch : public engine::Behaviour {
 public:
+    std::vector<engine::Ref<engine::SpriteResolver>> spriteResolvers;
+    std::vector<engine::Ref<engine::SpriteResolver>> ragdollResolvers;
+
     ZombieSpriteSwitch() : engine::Behaviour(false) {}
 
     void SetHeroSprites(const std::string& name);
@@ -21,6 +27,9 @@ public:
     const std::string& RagdollSkin() const { return _ragdollSkin; }
 
 private:
+    static void Relabel(const std::vector<engine::Ref<engine::SpriteResolver>>& resolvers,
+                        const std::string& name);
+
     std::string _heroSkin;
     std::string _ragdollSkin;
 };

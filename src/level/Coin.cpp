@@ -13,6 +13,7 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/ObjectPool.h"
+#include "engine/render/Animator.h"
 #include "foundation/ObjectPoolSettings.h"
 #include "level/CoinRuntimeItem.h"
 
@@ -20,6 +21,8 @@ namespace Kestrune {
 
 std::shared_ptr<engine::Template> Coin::coinPrefab;
 CoinOnDespawned Coin::onDespawned;
+const int Coin::m_HashCoinAnimation = engine::Animator::StringToHash(COIN_ANIMATION);
+const int Coin::m_HashGoFlatTrigger = engine::Animator::StringToHash(GO_FLAT_TRIGGER);
 
 bool Coin::EnsureCoinPrefab() {
     if (coinPrefab) return true;
@@ -94,6 +97,7 @@ void Coin::DeSpawnCoin() {
 
 void Coin::Awake() {
     _rb2d = gameObject()->GetComponent<engine::Rigidbody2D>();
+    _animator = gameObject()->GetComponentInChildren<engine::Animator>(true);
     if (!_rb2d)
         engine::Log::Warning("Coin '" + gameObject()->Name() + "' has no Rigidbody2D; it cannot be pushed");
 }
@@ -110,13 +114,23 @@ void Coin::OnCollisionEnter2D(const engine::Collision2D& collision) {
     }
 }
 
-void Coin::PlaySpin(float) {
+void Coin::PlaySpin(float normalizedTime) {
     _flat = false;
+    if (!_animator) return;
+    _animator->ResetTrigger(GO_FLAT_TRIGGER);
+    _animator->speed = 1.0f;
+    _animator->PlayByHash(m_HashCoinAnimation, 0, normalizedTime);
 }
+
 void Coin::SetGoFlat() {
     _flat = true;
+    if (_animator) _animator->SetTrigger(GO_FLAT_TRIGGER);
 }
-void Coin::StopPlayback() {}
+
+// Speed 0 holds the pose where it is.
+void Coin::StopPlayback() {
+    if (_animator) _animator->speed = 0.0f;
+}
 
 KESTRUNE_REGISTER_TYPE(CoinRuntimeSet, engine::Asset) {}
 KESTRUNE_REGISTER_TYPE(CoinRuntimeItem, engine::Behaviour) {

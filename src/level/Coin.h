@@ -10,6 +10,7 @@
 #include "foundation/LayerMaskVariable.h"
 
 namespace engine {
+class Animator;
 class AudioSource;
 class Rigidbody2D;
 class Template;
@@ -46,6 +47,8 @@ public:
 
     // The coin template; looked up in the pool settings when a coin starts or a spill finds it unset.
     static std::shared_ptr<engine::Template> coinPrefab;
+    static const int m_HashCoinAnimation;
+    static const int m_HashGoFlatTrigger;
     // Told about every coin going back to the pool.
     static CoinOnDespawned onDespawned;
 
@@ -66,6 +69,7 @@ public:
     // Back to the pool.
     void DeSpawnCoin();
 
+    // The GoFlat trigger has been given since the coin was spawned.
     bool IsFlat() const { return _flat; }
 
     void Awake() override;
@@ -76,13 +80,12 @@ private:
     static bool EnsureCoinPrefab();
     static Coin* SpawnOne(engine::Vec2 position);
 
-    // Animator hooks. The spin and the flat pose belong to the coin's
-    // animator; until the engine has one, they only keep the state.
     void PlaySpin(float normalizedTime);
     void SetGoFlat();
     void StopPlayback();
 
     engine::Ref<engine::Rigidbody2D> _rb2d;
+    engine::Ref<engine::Animator> _animator;
     bool _flat = false;
 };
 
