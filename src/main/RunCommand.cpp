@@ -18,6 +18,8 @@ int Run(const std::vector<std::string>& args) {
     reader.Int("--frames", frames);
     int seed = 0;
     reader.Int("--seed", seed);
+    std::string screenshot;
+    reader.Value("--screenshot", screenshot);
     std::string dataDir;
     if (reader.Value("--data-dir", dataDir)) engine::DataFolder::Set(dataDir);
     if (std::string error = reader.Finish(); !error.empty()) {
@@ -27,10 +29,13 @@ int Run(const std::vector<std::string>& args) {
     if (frames < 0 && headless) frames = 60;
 
     engine::ApplicationConfig config;
-    config.headless = true;  // the window arrives with the renderer
-    (void)headless;
+    config.headless = headless;
     config.seed = static_cast<uint32_t>(seed);
     engine::Application app(config);
+    if (app.WindowFailed()) {
+        std::fprintf(stderr, "kestrune run: no window could be opened (see the log); add --headless to run without one\n");
+        return 1;
+    }
     if (!app.LoadScene(scene)) {
         std::fprintf(stderr, "kestrune run: scene '%s' could not be loaded\n", scene.c_str());
         return 1;
@@ -41,10 +46,19 @@ int Run(const std::vector<std::string>& args) {
         app.Run();
     }
     engine::Log::Info("ran " + std::to_string(engine::Time::FrameCount()) + " frames of '" + scene + "'");
+    if (!screenshot.empty()) {
+        std::string error;
+        if (!app.SaveScreenshot(screenshot, &error)) {
+            std::fprintf(stderr, "kestrune run: %s\n", error.c_str());
+            return 1;
+        }
+        engine::Log::Info("screenshot of the last frame saved to " + screenshot);
+    }
     return 0;
 }
 
 }  // namespace
 
-KESTRUNE_COMMAND({"run", "run [--scene <template>] [--headless] [--frames N] [--seed N] [--data-dir D]",
-                  "runs a scene; headless, it steps N frames at a fixed frame time and prints the log", &Run});
+KESTRUNE_COMMAND({"run", "run [--scene <template>] [--headless] [--frames N] [--seed N] [--data-dir D] [--screenshot out.png]",
+                  "runs a scene in a window, or headless for N frames at a fixed frame time; "
+                  "--screenshot saves the last frame as a PNG", &Run});

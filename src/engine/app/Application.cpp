@@ -5,12 +5,16 @@
 
 #include "engine/assets/Template.h"
 #include "engine/backend/headless/HeadlessAudioSystem.h"
+#include "engine/backend/headless/HeadlessRenderDevice.h"
 #include "engine/backend/headless/ScriptedInputSystem.h"
 #include "engine/backend/sdl/SdlAudioSystem.h"
+#include "engine/backend/sdl/SdlEvents.h"
 #include "engine/backend/sdl/SdlInputSystem.h"
+#include "engine/backend/sdl/SdlWindowSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {
@@ -44,16 +48,45 @@ Application::Application(ApplicationConfig config) : _config(std::move(config)),
         return [scene] { return Instantiate(*scene) != nullptr; };
     });
 
-    // Input first: it is polled before anything else in the frame.
+    // The window first: its event pump feeds input, which is polled next.
+    RenderDevice* windowDevice = nullptr;
+    if (!_config.headless) {
+        SdlWindowSystem::Settings window;
+        window.title = _config.title;
+        window.width = _config.windowWidth;
+        window.height = _config.windowHeight;
+        window.layout = LAYOUT_SIZE;
+        std::string error;
+        if (auto system = SdlWindowSystem::Open(window, error)) {
+            windowDevice = system->device();
+            AddSystem(std::move(system));
+        } else {
+            Log::Error("Window: " + error);
+            _windowFailed = true;
+            Quit();
+        }
+    }
     if (_config.headless) {
         AddSystem(std::make_unique<ScriptedInputSystem>());
     } else {
-        AddSystem(std::make_unique<SdlInputSystem>(_config.windowWidth, _config.windowHeight));
+        // Mouse and fingers arrive in layout pixels: the renderer's logical size maps them.
+        auto* input = static_cast<SdlInputSystem*>(
+            AddSystem(std::make_unique<SdlInputSystem>(static_cast<int>(LAYOUT_SIZE.x), static_cast<int>(LAYOUT_SIZE.y))));
+        _sdlEventsConnection = SdlEvents::Subscribe([input](const SDL_Event& e) { input->HandleSdlEvent(e); });
     }
     std::unique_ptr<AudioSystem> audio;
     if (!_config.headless) audio = SdlAudioSystem::Open();  // warns and gives none without a device
     if (!audio) audio = std::make_unique<HeadlessAudioSystem>();
     AddSystem(std::move(audio));
+    if (windowDevice) {
+        AddSystem(std::make_unique<RenderSystem>(windowDevice));
+    } else {
+        // Headless frames are drawn at the window's size into an image, so a
+        // screenshot shows what the window would.
+        auto image = std::make_unique<HeadlessRenderDevice>(_config.windowWidth, _config.windowHeight, LAYOUT_SIZE);
+        RenderDevice* device = image.get();
+        AddSystem(std::make_unique<RenderSystem>(device, std::move(image)));
+    }
 
     _hooks.pollInput = [this] {
         for (auto& s : _systems) s->PollInput();
@@ -69,6 +102,7 @@ Application::Application(ApplicationConfig config) : _config(std::move(config)),
 Application::~Application() {
     // Objects first (their hooks may still reach systems), then the systems.
     _world.reset();
+    if (_sdlEventsConnection) SdlEvents::Unsubscribe(_sdlEventsConnection);
     _systems.clear();
     _resources.reset();
     if (CurrentApp() == this) CurrentApp() = _previous;
@@ -79,6 +113,22 @@ Application* Application::Current() { return CurrentApp(); }
 EngineSystem* Application::AddSystem(std::unique_ptr<EngineSystem> system) {
     _systems.push_back(std::move(system));
     return _systems.back().get();
+}
+
+bool Application::SaveScreenshot(const std::filesystem::path& file, std::string* error) {
+    std::string why;
+    RenderSystem* render = GetSystem<RenderSystem>();
+    bool ok = render && render->SaveScreenshot(file, why, _config.windowWidth, _config.windowHeight);
+    if (!render) why = "no renderer";
+    if (!ok) {
+        why = "Screenshot '" + file.string() + "' not saved: " + why;
+        if (error) {
+            *error = why;
+        } else {
+            Log::Error(why);
+        }
+    }
+    return ok;
 }
 
 bool Application::LoadScene(const std::string& nameOrTemplate) {

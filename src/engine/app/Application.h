@@ -8,6 +8,7 @@
 
 #include "engine/app/EngineSystem.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/Math.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -57,6 +58,15 @@ public:
     // Until Quit() or a system asks to stop; keeps to the target frame rate.
     int Run();
     void Quit() { _quit = true; }
+
+    // Saves the last drawn frame as a PNG (windowed: drawn again offscreen at
+    // the window's size). Without `error`, a failure is logged.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
+    // A windowed application whose window could not open quits at once.
+    bool WindowFailed() const { return _windowFailed; }
+
+    // Every screen is laid out on this portrait reference size, in pixels.
+    static constexpr Vec2 LAYOUT_SIZE{1080, 1920};
     bool IsQuitting() const { return _quit; }
 
 private:
@@ -67,6 +77,8 @@ private:
     FrameHooks _hooks;
     bool _quit = false;
     Application* _previous = nullptr;
+    uint64_t _sdlEventsConnection = 0;
+    bool _windowFailed = false;
 };
 
 }  // namespace engine

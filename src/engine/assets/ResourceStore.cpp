@@ -123,24 +123,29 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, std::type_inde
     std::vector<std::string> tried;
     for (const auto& loader : Loaders()) {
         if (!Compatible(loader.produces, wanted)) continue;
-        const std::string key = std::string(path) + loader.extension;
+        const std::string display = std::string(path) + loader.extension;
+        // One file may make several kinds of asset (an image: a Texture, or a
+        // whole-image Sprite); each kind is cached on its own.
+        const std::string key = loader.produces == std::type_index(typeid(Asset))
+                                    ? display
+                                    : display + "|" + loader.produces.name();
         if (std::find(tried.begin(), tried.end(), loader.extension) != tried.end()) continue;
         tried.push_back(loader.extension);
 
         if (auto it = _cache.find(key); it != _cache.end()) return it->second;
         auto file = Find(path, loader.extension);
         if (!file) continue;
-        if (_loading.count(key)) return fail(key + ": refers to itself through its own references");
+        if (_loading.count(key)) return fail(display + ": refers to itself through its own references");
 
         _loading.insert(key);
         std::string why;
         std::shared_ptr<Asset> asset = loader.load(*file, std::string(path), *this, why);
         _loading.erase(key);
-        if (!asset) return fail(why.empty() ? key + ": could not be loaded" : why);
+        if (!asset) return fail(why.empty() ? display + ": could not be loaded" : why);
         if (wantedInfo) {
             const TypeInfo* actual = TypeRegistry::Get().TypeOf(*asset);
             if (actual && !actual->IsA(*wantedInfo)) {
-                return fail(key + ": is a " + actual->name + ", not a " + wantedName);
+                return fail(display + ": is a " + actual->name + ", not a " + wantedName);
             }
         }
         asset->SetResourcePath(std::string(path));

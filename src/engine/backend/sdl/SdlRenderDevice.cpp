@@ -1,0 +1,196 @@
+#include "engine/backend/sdl/SdlRenderDevice.h"
+
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+// Rasterised text not drawn for this many frames is let go.
+constexpr uint64_t TEXT_KEEP_FRAMES = 120;
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f));
+}
+
+SDL_Vertex ToSdl(const RenderVertex& v) {
+    SDL_Vertex out;
+    out.position = {v.position.x, v.position.y};
+    out.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
+    out.tex_coord = {v.uv.x, v.uv.y};
+    return out;
+}
+
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, Vec2 layout) : _renderer(renderer), _layout(layout) {
+    if (_renderer) {
+        SDL_RenderSetLogicalSize(_renderer, static_cast<int>(layout.x), static_cast<int>(layout.y));
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    }
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    ReleaseGpuResources();
+}
+
+void SdlRenderDevice::ReleaseGpuResources() {
+    for (auto& [id, t] : _textures) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : _texts) SDL_DestroyTexture(t.texture);
+    _textures.clear();
+    _texts.clear();
+}
+
+void SdlRenderDevice::BeginFrame(Color background) {
+    ++_frame;
+    DropStale();
+    if (!_renderer) return;
+    // Letterbox bars stay black; the layout area takes the camera's colour.
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    SDL_SetRenderDrawColor(_renderer, Channel(background.r), Channel(background.g), Channel(background.b),
+                           255);
+    SDL_FRect all{0, 0, _layout.x, _layout.y};
+    SDL_RenderFillRectF(_renderer, &all);
+}
+
+void SdlRenderDevice::DropStale() {
+    std::erase_if(_textures, [](auto& kv) {
+        if (kv.second.alive->alive) return false;
+        SDL_DestroyTexture(kv.second.texture);
+        return true;
+    });
+    std::erase_if(_texts, [this](auto& kv) {
+        if (_frame - kv.second.lastFrame < TEXT_KEEP_FRAMES) return false;
+        SDL_DestroyTexture(kv.second.texture);
+        return true;
+    });
+}
+
+SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
+    if (!_renderer || !texture.surface()) return nullptr;
+    if (auto it = _textures.find(texture.InstanceId()); it != _textures.end()) return it->second.texture;
+    SDL_Texture* gpu = SDL_CreateTextureFromSurface(_renderer, texture.surface());
+    if (!gpu) {
+        Log::Error("Texture '" + texture.Name() + "' could not be uploaded: " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+    // Sprites are scaled on a phone screen; linear filtering keeps their edges smooth.
+    SDL_SetTextureScaleMode(gpu, SDL_ScaleModeLinear);
+    _textures[texture.InstanceId()] = {texture.Token(), gpu};
+    return gpu;
+}
+
+void SdlRenderDevice::DrawQuad(const RenderQuad& quad) {
+    const Rect& uv = quad.uv;
+    RenderVertex v[4] = {
+        {quad.corners[0], quad.color, {uv.x, uv.y}},
+        {quad.corners[1], quad.color, {uv.x + uv.width, uv.y}},
+        {quad.corners[2], quad.color, {uv.x + uv.width, uv.y + uv.height}},
+        {quad.corners[3], quad.color, {uv.x, uv.y + uv.height}},
+    };
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    DrawTriangles(quad.texture, v, indices);
+}
+
+void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
+                                    std::span<const int> indices) {
+    if (!_renderer || vertices.empty() || indices.size() < 3) return;
+    SDL_Texture* gpu = texture ? Upload(*texture) : nullptr;
+    if (texture && !gpu) return;
+    std::vector<SDL_Vertex> sdl;
+    sdl.reserve(vertices.size());
+    for (const auto& v : vertices) sdl.push_back(ToSdl(v));
+    const int count = static_cast<int>(indices.size() / 3 * 3);
+    for (int i = 0; i < count; ++i) {
+        if (indices[i] < 0 || indices[i] >= static_cast<int>(vertices.size())) {
+            Log::Error("DrawTriangles: index " + std::to_string(indices[i]) + " outside the " +
+                       std::to_string(vertices.size()) + " vertices; nothing drawn");
+            return;
+        }
+    }
+    SDL_RenderGeometry(_renderer, gpu, sdl.data(), static_cast<int>(sdl.size()), indices.data(), count);
+}
+
+const SdlRenderDevice::CachedText* SdlRenderDevice::RenderText(const Font& font, int pixelSize,
+                                                               std::string_view text) {
+    if (!_renderer || text.empty()) return nullptr;
+    auto key = std::make_tuple(font.file(), pixelSize, std::string(text));
+    if (auto it = _texts.find(key); it != _texts.end()) {
+        it->second.lastFrame = _frame;
+        return &it->second;
+    }
+    TTF_Font* face = font.Face(pixelSize);
+    if (!face) return nullptr;
+    // White, so the vertex colour tints it like any sprite.
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended(face, std::string(text).c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return nullptr;
+    SDL_Texture* gpu = SDL_CreateTextureFromSurface(_renderer, surface);
+    CachedText cached{gpu, surface->w, surface->h, _frame};
+    SDL_FreeSurface(surface);
+    if (!gpu) return nullptr;
+    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+    return &(_texts[key] = cached);
+}
+
+void SdlRenderDevice::DrawText(const Font& font, int pixelSize, std::string_view text, Vec2 position,
+                               Color color, TextAlign align) {
+    const CachedText* t = RenderText(font, pixelSize, text);
+    if (!t) return;
+    float x = position.x;
+    if (align == TextAlign::Center) x -= t->width * 0.5f;
+    if (align == TextAlign::Right) x -= static_cast<float>(t->width);
+    const float w = static_cast<float>(t->width), h = static_cast<float>(t->height), y = position.y;
+    SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    SDL_Vertex v[4] = {
+        {{x, y}, c, {0, 0}}, {{x + w, y}, c, {1, 0}}, {{x + w, y + h}, c, {1, 1}}, {{x, y + h}, c, {0, 1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(_renderer, t->texture, v, 4, indices, 6);
+}
+
+Vec2 SdlRenderDevice::MeasureText(const Font& font, int pixelSize, std::string_view text) {
+    TTF_Font* face = font.Face(pixelSize);
+    if (!face || text.empty()) return {};
+    int w = 0, h = 0;
+    TTF_SizeUTF8(face, std::string(text).c_str(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderDevice::EndFrame() {}
+
+bool SdlRenderDevice::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+    if (!_renderer) {
+        error = "no renderer to read from";
+        return false;
+    }
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        error = std::string("cannot read the frame size: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) {
+        error = SDL_GetError();
+        return false;
+    }
+    bool ok =
+        SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    if (!ok) error = std::string("cannot read the frame: ") + SDL_GetError();
+    if (ok && IMG_SavePNG(shot, file.string().c_str()) != 0) {
+        error = "cannot write '" + file.string() + "': " + IMG_GetError();
+        ok = false;
+    }
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <SDL2/SDL_render.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "engine/core/Object.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+// RenderDevice over an SDL_Renderer: textures are uploaded on first use and
+// dropped once their Texture asset is gone; text is rasterised by SDL_ttf and
+// kept while it is drawn. The window and the headless image both build on it.
+class SdlRenderDevice : public RenderDevice {
+public:
+    ~SdlRenderDevice() override;
+
+    Vec2 LayoutSize() const override { return _layout; }
+    void BeginFrame(Color background) override;
+    void DrawQuad(const RenderQuad& quad) override;
+    void DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
+                       std::span<const int> indices) override;
+    void DrawText(const Font& font, int pixelSize, std::string_view text, Vec2 position, Color color,
+                  TextAlign align) override;
+    Vec2 MeasureText(const Font& font, int pixelSize, std::string_view text) override;
+    void EndFrame() override;
+    // Reads what the renderer's target holds now.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
+
+    SDL_Renderer* renderer() const { return _renderer; }
+    size_t CachedTextureCount() const { return _textures.size(); }
+
+protected:
+    // `layout` is the reference size drawing calls are measured in; SDL scales
+    // it to the output, letterboxed to keep its aspect.
+    SdlRenderDevice(SDL_Renderer* renderer, Vec2 layout);
+    // Subclasses that own the renderer destroy it after this.
+    void ReleaseGpuResources();
+
+private:
+    struct CachedTexture {
+        std::shared_ptr<LifeToken> alive;
+        SDL_Texture* texture = nullptr;
+    };
+    struct CachedText {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        uint64_t lastFrame = 0;
+    };
+
+    SDL_Texture* Upload(const Texture& texture);
+    const CachedText* RenderText(const Font& font, int pixelSize, std::string_view text);
+    void DropStale();
+
+    SDL_Renderer* _renderer;
+    Vec2 _layout;
+    uint64_t _frame = 0;
+    std::map<uint64_t, CachedTexture> _textures;                             // by Texture instance id
+    std::map<std::tuple<std::string, int, std::string>, CachedText> _texts;  // font file, size, text
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/backend/sdl/SdlWindowSystem.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/backend/sdl/SdlEvents.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// The window's renderer; presenting is the end of its frame.
+class WindowRenderDevice : public SdlRenderDevice {
+public:
+    WindowRenderDevice(SDL_Renderer* renderer, Vec2 layout) : SdlRenderDevice(renderer, layout) {}
+    ~WindowRenderDevice() override {
+        ReleaseGpuResources();
+        SDL_DestroyRenderer(renderer());
+    }
+    void EndFrame() override { SDL_RenderPresent(renderer()); }
+};
+
+}  // namespace
+
+std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Open(const Settings& settings, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display for a window (") + SDL_GetError() + "); run with --headless";
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindowSystem> system(new SdlWindowSystem());
+    system->_window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         settings.width, settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!system->_window) {
+        error = std::string("the window could not be opened: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(system->_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) {
+        Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        renderer = SDL_CreateRenderer(system->_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        error = std::string("the window has no renderer: ") + SDL_GetError();
+        SDL_DestroyWindow(system->_window);
+        system->_window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    system->_device = std::make_unique<WindowRenderDevice>(renderer, settings.layout);
+    SDL_SetWindowMinimumSize(system->_window, 135, 240);
+    return system;
+}
+
+SdlWindowSystem::~SdlWindowSystem() {
+    _device.reset();
+    if (_window) {
+        SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+void SdlWindowSystem::PollInput() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) _quitRequested = true;
+        // A resize needs nothing here: the renderer's logical size re-letterboxes
+        // the picture and maps the mouse back into the reference layout.
+        SdlEvents::Dispatch(event);
+    }
+}
+
+}  // namespace engine

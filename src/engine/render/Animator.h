@@ -1,0 +1,74 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/render/AnimatorController.h"
+
+namespace engine {
+
+class Transform;
+
+// Plays the states of an AnimatorController on its object and children.
+//
+// Each frame (Update, with the frame's time) or each call of Update(seconds):
+// a transition whose trigger is set is taken first; then the state's time
+// moves on by seconds x speed x the state's speed; events passed on the way
+// run (events at the state's start run on its first step); the pose at the
+// new time is applied; a transition at the end of the clip is taken last.
+// Speed 0 holds the time still but still applies the pose and takes
+// triggered transitions. A disabled animator does nothing at all.
+class Animator : public Behaviour {
+public:
+    std::shared_ptr<AnimatorController> controller;
+    float speed = 1.0f;
+
+    // The id a state or trigger name has in the *ByHash calls.
+    static int StringToHash(std::string_view name);
+
+    // Enters `state` at `normalizedTime` (0 start, 1 end; more for later cycles
+    // of a looping state). Only layer 0 exists. Unknown names warn and change nothing.
+    void Play(std::string_view state, int layer = 0, float normalizedTime = 0.0f);
+    void PlayByHash(int stateHash, int layer = 0, float normalizedTime = 0.0f);
+    void SetTrigger(std::string_view trigger);
+    void ResetTrigger(std::string_view trigger);
+    bool IsTriggerSet(std::string_view trigger) const { return _triggers.count(std::string(trigger)) > 0; }
+
+    void Update() override;
+    // Moves the animation on by `seconds` of game time at once.
+    void Update(float seconds);
+
+    // Empty before a state is entered.
+    std::string_view CurrentStateName() const;
+    bool IsInState(std::string_view state) const { return CurrentStateName() == state; }
+    // Cycles played: 0..1 within the first, past 1 for later cycles of a looping state.
+    float CurrentStateNormalizedTime() const;
+    // Seconds the current state takes to play once at its own speed.
+    float CurrentStateLength() const;
+
+    void Awake() override;
+
+private:
+    void Enter(int state, float seconds);
+    bool TakeTriggeredTransition();
+    bool TakeEndTransition();
+    void ApplyPose(float clipTime);
+    void FireEvents(float from, float to, bool includeFrom);
+    void CallMethod(const AnimationEvent& event);
+    Transform* Target(const std::string& path);
+
+    int _state = -1;
+    float _time = 0.0f;        // seconds into the state, before wrapping
+    bool _freshState = false;  // no step taken since entering
+    uint64_t _entered = 0;     // counts state entries, so an event that changes state stops the step
+    std::set<std::string> _triggers;
+    std::map<std::string, Ref<Transform>> _targets;
+    std::set<std::string> _warned;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Font;
+class Texture;
+
+// One corner of a drawn triangle: screen pixels (top-left origin, y down, in
+// the 1080x1920 reference layout), a colour that multiplies the texture, and
+// texture coordinates in 0..1 from the image's top-left.
+struct RenderVertex {
+    Vec2 position;
+    Color color = Color::White();
+    Vec2 uv;
+};
+
+// A textured quad: `corners` clockwise on screen from the top-left of the
+// image region (top-left, top-right, bottom-right, bottom-left), so any
+// rotation, mirroring or shear of the owner reaches the screen as it is.
+struct RenderQuad {
+    const Texture* texture = nullptr;  // null: a flat colour
+    Vec2 corners[4];
+    Rect uv{0, 0, 1, 1};  // region of the texture, 0..1 from its top-left
+    Color color = Color::White();
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// What every renderer draws through. The SDL window and the headless image
+// both implement it over an SDL_Renderer, so a frame drawn headless is the
+// frame a player sees. Coordinates are reference-layout pixels; the device
+// scales them to its real size.
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    // The reference layout every call is measured in, 1080x1920 unless set otherwise.
+    virtual Vec2 LayoutSize() const = 0;
+
+    virtual void BeginFrame(Color background) = 0;
+    virtual void DrawQuad(const RenderQuad& quad) = 0;
+    // Indexed triangles (three indices per triangle) with one texture or none.
+    virtual void DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
+                               std::span<const int> indices) = 0;
+    // `text` in UTF-8 at `pixelSize`; `position` is the top of the line at its
+    // left edge, centre or right edge as `align` says.
+    virtual void DrawText(const Font& font, int pixelSize, std::string_view text, Vec2 position, Color color,
+                          TextAlign align = TextAlign::Left) = 0;
+    // Width and height `text` would take, in layout pixels.
+    virtual Vec2 MeasureText(const Font& font, int pixelSize, std::string_view text) = 0;
+    virtual void EndFrame() = 0;
+
+    // Saves the last finished frame as a PNG; false with `error` when it cannot.
+    virtual bool SaveScreenshot(const std::filesystem::path& file, std::string& error) = 0;
+
+    // --- shapes, built on DrawTriangles --------------------------------------
+    // A textured rectangle of `size` centred on `center`, turned clockwise on
+    // screen by `degrees`, optionally mirrored.
+    void DrawTexture(const Texture* texture, Rect uv, Vec2 center, Vec2 size, float degrees, bool flipX,
+                     bool flipY, Color color);
+    void DrawLine(Vec2 from, Vec2 to, float width, Color color);
+    // Consecutive points joined by segments `width` pixels wide, with rounded joints.
+    void DrawPolyline(std::span<const Vec2> points, float width, Color color, bool closed = false);
+    void FillRect(Rect rect, Color color);  // rect.x, rect.y: top-left corner
+    void FillCircle(Vec2 center, float radius, Color color, int segments = 24);
+    // A convex polygon, points in order.
+    void FillPolygon(std::span<const Vec2> points, Color color);
+};
+
+}  // namespace engine

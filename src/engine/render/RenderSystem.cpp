@@ -1,0 +1,89 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/backend/headless/HeadlessRenderDevice.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+RenderSystem*& CurrentSystem() {
+    static RenderSystem* current = nullptr;
+    return current;
+}
+}  // namespace
+
+RenderSystem::RenderSystem(RenderDevice* device, std::unique_ptr<RenderDevice> owned)
+    : _device(device), _owned(std::move(owned)), _previous(CurrentSystem()) {
+    CurrentSystem() = this;
+}
+
+RenderSystem::~RenderSystem() {
+    if (CurrentSystem() == this) CurrentSystem() = _previous;
+}
+
+RenderSystem* RenderSystem::Current() {
+    return CurrentSystem();
+}
+
+void RenderSystem::UpdateVisibility(const Camera* camera) {
+    // Copy: a visibility handler may enable or disable renderers.
+    const std::vector<Renderer*> renderers = Renderer::All();
+    const Rect view = camera ? camera->ViewRect() : Rect{};
+    for (Renderer* r : renderers) {
+        if (std::find(Renderer::All().begin(), Renderer::All().end(), r) == Renderer::All().end()) continue;
+        Rect bounds;
+        r->SetVisible(camera && r->GetWorldBounds(bounds) && Overlaps(bounds, view));
+    }
+}
+
+void RenderSystem::DrawWorld(RenderDevice& device) const {
+    Camera* camera = Camera::main();
+    if (!camera) {
+        device.BeginFrame(Color::Black());
+        device.EndFrame();
+        return;
+    }
+    camera->screenSize = device.LayoutSize();
+    device.BeginFrame(camera->backgroundColor);
+    std::vector<Renderer*> order = Renderer::All();
+    // Stable: equal keys keep the order renderers became live in.
+    std::stable_sort(order.begin(), order.end(), [](const Renderer* a, const Renderer* b) {
+        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+        return a->sortingOrder < b->sortingOrder;
+    });
+    RenderContext context{device, camera->WorldToDeviceMatrix(), camera->pixelsPerUnit(), camera->ViewRect()};
+    for (Renderer* r : order) {
+        Rect bounds;
+        if (!r->GetWorldBounds(bounds) || !Overlaps(bounds, context.view)) continue;
+        r->Draw(context);
+    }
+    device.EndFrame();
+}
+
+void RenderSystem::Render() {
+    Camera* camera = Camera::main();
+    if (camera && _device) camera->screenSize = _device->LayoutSize();
+    UpdateVisibility(camera);
+    if (!_device) return;
+    DrawWorld(*_device);
+    ++_framesDrawn;
+}
+
+bool RenderSystem::SaveScreenshot(const std::filesystem::path& file, std::string& error, int width,
+                                  int height) {
+    if (_framesDrawn == 0) {
+        error = "no frame has been drawn yet";
+        return false;
+    }
+    if (auto* headless = dynamic_cast<HeadlessRenderDevice*>(_device))
+        return headless->SaveScreenshot(file, error);
+    HeadlessRenderDevice offscreen(width, height, _device ? _device->LayoutSize() : Vec2{1080, 1920});
+    DrawWorld(offscreen);
+    return offscreen.SaveScreenshot(file, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/EngineSystem.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+class Camera;
+
+// Draws every live renderer through the main camera at the render step of
+// the frame, sorted by sorting layer, then order in layer, then creation, and
+// tells renderers when they come into or leave the camera's view.
+class RenderSystem : public EngineSystem {
+public:
+    // Draws to `device`, which `owned` holds when the system owns it (headless)
+    // and a window system holds otherwise.
+    RenderSystem(RenderDevice* device, std::unique_ptr<RenderDevice> owned = nullptr);
+    ~RenderSystem() override;
+
+    static RenderSystem* Current();
+
+    void Render() override;
+    RenderDevice* device() const { return _device; }
+    uint64_t framesDrawn() const { return _framesDrawn; }
+
+    // Draws the world as it stands into `device` (what Render does, without
+    // visibility changes).
+    void DrawWorld(RenderDevice& device) const;
+    // Saves the last frame as a PNG. A window's frame is drawn again offscreen
+    // at `width` x `height`, since a presented frame cannot be read back.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error, int width, int height);
+
+private:
+    void UpdateVisibility(const Camera* camera);
+
+    RenderDevice* _device;
+    std::unique_ptr<RenderDevice> _owned;
+    uint64_t _framesDrawn = 0;
+    RenderSystem* _previous = nullptr;
+};
+
+}  // namespace engine

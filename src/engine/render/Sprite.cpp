@@ -1,0 +1,77 @@
+#include "engine/render/Sprite.h"
+
+#include "engine/assets/ResourceStore.h"
+#include "engine/assets/TypeBuilder.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+KESTRUNE_REGISTER_TYPE(Sprite, Asset) {
+    type.Field("texture", &Sprite::texture)
+        .Field("rect", &Sprite::rect)
+        .Field("pixelsPerUnit", &Sprite::pixelsPerUnit)
+        .Field("pivot", &Sprite::pivot);
+}
+
+namespace {
+
+// An image asked for as a Sprite: the texture (cached on its own) in one piece.
+std::shared_ptr<Asset> LoadWholeImageSprite(const std::filesystem::path& file,
+                                            const std::string& resourcePath, ResourceStore& store,
+                                            std::string& error) {
+    auto texture = std::dynamic_pointer_cast<Texture>(store.Load(resourcePath, typeid(Texture), &error));
+    if (!texture) {
+        if (error.empty()) error = resourcePath + file.extension().string() + ": not an image";
+        return nullptr;
+    }
+    auto sprite = Sprite::WholeImage(texture);
+    sprite->SetName(file.stem().string());
+    return sprite;
+}
+
+const bool registeredLoaders = [] {
+    ResourceStore::RegisterLoader(".svg", typeid(Sprite), &LoadWholeImageSprite);
+    ResourceStore::RegisterLoader(".png", typeid(Sprite), &LoadWholeImageSprite);
+    return true;
+}();
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::WholeImage(std::shared_ptr<Texture> texture, float pixelsPerUnit) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = std::move(texture);
+    sprite->pixelsPerUnit = pixelsPerUnit;
+    return sprite;
+}
+
+Rect Sprite::PixelRect() const {
+    if (rect.width > 0 && rect.height > 0) return rect;
+    if (!texture) return {};
+    return {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+}
+
+Vec2 Sprite::Size() const {
+    Rect r = PixelRect();
+    float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
+    return {r.width / ppu, r.height / ppu};
+}
+
+void Sprite::OnAfterLoad() {
+    const std::string where = ResourcePath().empty() ? Name() : ResourcePath() + ".json";
+    if (!texture) Log::Warning(where + ": sprite has no texture; it draws nothing");
+    if (pixelsPerUnit <= 0) {
+        Log::Warning(where + ": pixelsPerUnit must be above 0; using 100");
+        pixelsPerUnit = 100.0f;
+    }
+    if (texture && (rect.x < 0 || rect.y < 0 || rect.x + rect.width > texture->width() ||
+                    rect.y + rect.height > texture->height())) {
+        Log::Warning(where + ": rect reaches outside its " + std::to_string(texture->width()) + "x" +
+                     std::to_string(texture->height()) + " texture; it is cut to the image");
+        rect.x = std::max(0.0f, rect.x);
+        rect.y = std::max(0.0f, rect.y);
+        rect.width = std::min(rect.width, texture->width() - rect.x);
+        rect.height = std::min(rect.height, texture->height() - rect.y);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// A region of a texture with a size in world units and a pivot.
+//
+//   {"type": "Sprite", "texture": "@Sprites/Demo/HeroSheet", "rect": [0, 0, 128, 128],
+//    "pixelsPerUnit": 100, "pivot": [0.5, 0]}
+//
+// A plain image path ("@Sprites/Demo/Crate" with Crate.svg or Crate.png) also
+// loads as a Sprite of the whole image with the defaults below. A sprite file
+// must not share its resource path with an image: name them apart
+// ("HeroSheet.png" and "Hero_Idle.json").
+class Sprite : public Asset {
+public:
+    std::shared_ptr<Texture> texture;
+    Rect rect;                     // pixels from the image's top-left; width 0 = the whole image
+    float pixelsPerUnit = 100.0f;  // image pixels per world unit
+    Vec2 pivot{0.5f, 0.5f};        // 0..1 across the rect, from its bottom-left corner
+
+    static std::shared_ptr<Sprite> WholeImage(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100.0f);
+
+    // The rect in pixels, with width 0 resolved to the whole image.
+    Rect PixelRect() const;
+    // Size in world units.
+    Vec2 Size() const;
+    // Where the rect's bottom-left corner sits relative to the pivot, world units.
+    Vec2 BottomLeftFromPivot() const { return Vec2::Scale(pivot, Size()) * -1.0f; }
+
+    void OnAfterLoad() override;
+};
+
+}  // namespace engine

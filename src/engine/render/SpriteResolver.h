@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+
+class SpriteLibrary;
+class SpriteLibraryAsset;
+
+// Shows the sprite of `category` and `label` from the nearest SpriteLibrary
+// at or above its object on the SpriteRenderer of its object.
+class SpriteResolver : public Behaviour {
+public:
+    std::string category;
+    std::string label;
+
+    void SetCategoryAndLabel(std::string newCategory, std::string newLabel);
+    const std::string& GetCategory() const { return category; }
+    const std::string& GetLabel() const { return label; }
+    // Applies the sprite now; false when the library has no such entry.
+    bool ResolveSpriteToSpriteRenderer();
+
+    void OnEnable() override;
+    void LateUpdate() override;
+
+private:
+    SpriteLibrary* _library = nullptr;
+    uint64_t _resolvedVersion = 0;
+    const SpriteLibraryAsset* _resolvedAsset = nullptr;
+    std::string _resolvedCategory, _resolvedLabel;
+    bool _warned = false;
+};
+
+}  // namespace engine
