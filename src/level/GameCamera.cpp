@@ -1,0 +1,63 @@
+#include "level/GameCamera.h"
+
+#include "engine/assets/TypeBuilder.h"
+#include "engine/core/Time.h"
+
+namespace Kestrune {
+namespace {
+
+[[maybe_unused]] const bool shakePowerNames = [] {
+    engine::TypeRegistry::Get().AddEnum(typeid(CameraShakePower),
+                                        {{"SMALL", 0}, {"MEDIUM", 1}, {"LARGE", 2}});
+    return true;
+}();
+
+}  // namespace
+
+void GameCamera::BulletShake(CameraShakePower power) {
+    GameCamera* camera = _instance.Get();
+    if (!camera || power < SMALL || power > LARGE) return;
+    camera->Countdown(power) = SHAKE_PROFILES[power].duration;
+}
+
+float& GameCamera::Countdown(CameraShakePower power) {
+    switch (power) {
+        case LARGE:
+            return largeShakeElapsedTime;
+        case MEDIUM:
+            return mediumShakeElapsedTime;
+        default:
+            return smallShakeElapsedTime;
+    }
+}
+
+void GameCamera::UpdateShake(float deltaTime) {
+    bool strongestFound = false;
+    for (CameraShakePower power : {LARGE, MEDIUM, SMALL}) {
+        float& left = Countdown(power);
+        if (left < 0.0f) continue;
+        left -= deltaTime;
+        if (!strongestFound) {
+            strongestFound = true;
+            _amplitudeGain = SHAKE_PROFILES[power].amplitudeGain;
+            _frequencyGain = SHAKE_PROFILES[power].frequencyGain;
+        }
+    }
+    if (largeShakeElapsedTime <= 0.0f && mediumShakeElapsedTime <= 0.0f && smallShakeElapsedTime <= 0.0f) {
+        _amplitudeGain = 0.0f;
+        smallShakeElapsedTime = 0.0f;
+    }
+}
+
+void GameCamera::Awake() {
+    if (!_instance) _instance = engine::Ref<GameCamera>(this);
+}
+
+void GameCamera::Update() {
+    UpdateShake(engine::Time::DeltaTime());
+}
+
+// The countdowns are run-time state, not authored data.
+KESTRUNE_REGISTER_TYPE(GameCamera, engine::Behaviour) {}
+
+}  // namespace Kestrune
