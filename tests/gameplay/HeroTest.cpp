@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/ObjectPool.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -29,7 +30,10 @@
 #include "gameplay/Hero.h"
 #include "gameplay/HeroSprite.h"
 #include "gameplay/LevelPlayState.h"
+#include "progression/GameSettings.h"
 #include "progression/HeroData.h"
+#include "progression/HeroType.h"
+#include "support/TempFolder.h"
 
 namespace Kestrune {
 
@@ -440,6 +444,35 @@ TEST_F(HeroFixture, WalksItsPathAfterAShotFacingTheWayItGoes) {
     EXPECT_NEAR(hero->transform()->position().x, HERO_AT.x - 2, 1e-3f);
     EXPECT_TRUE(Sprite()->ReadyToShoot());
     EXPECT_TRUE(StepUntil([&] { return hero->IsReadyToAim(); }, 60));
+}
+
+TEST_F(HeroFixture, LookComesFromTheChosenHero) {
+    testing_support::TempFolder folder;
+    engine::DataFolder::Set(folder.Path());
+    GameSettings::Init();
+    ASSERT_TRUE(GameSettings::Instance());
+    auto& store = app->resources();
+    struct Case {
+        const char* hero;
+        const char* look;
+    };
+    for (Case c : {Case{"Hero/Types/Bruno", "Hero/Data/Ranger"}, Case{"Hero/Types/Nia", "Hero/Data/Scout"}}) {
+        GameSettings::Instance()->SetCurrentHero(store.Load<HeroType>(c.hero));
+        hero->Init(nullptr);
+        Steps(1);
+        auto look = store.Load<HeroData>(c.look);
+        ASSERT_TRUE(look);
+        EXPECT_EQ(Sprite()->heroSpriteLibrary->spriteLibraryAsset, look->spriteLibrary) << c.hero;
+        EXPECT_EQ(Sprite()->handRenderer->sprite, look->hand) << c.hero;
+        auto* head =
+            Sprite()->transform()->Find("Head")->gameObject()->GetComponent<engine::SpriteRenderer>();
+        EXPECT_EQ(head->sprite, look->spriteLibrary->GetSprite("Head", "Default")) << c.hero;
+    }
+    // A weapon taken after the look keeps it.
+    hero->SetNewHeroWeapon(GRENADE_LAUNCHER);
+    EXPECT_EQ(Sprite()->heroSpriteLibrary->spriteLibraryAsset, Hero::LoadedHeroData()->spriteLibrary);
+    GameSettings::Reset();
+    engine::DataFolder::Reset();
 }
 
 // --- the sprite on its own --------------------------------------------------
