@@ -80,21 +80,32 @@ void Animator::ResetTrigger(std::string_view trigger) {
     _triggers.erase(std::string(trigger));
 }
 
+int Animator::StateIndex() const {
+    if (!controller) return -1;
+    // Before the first step (a controller given after Awake) the default state counts as current.
+    return _state >= 0 && _state < static_cast<int>(controller->states.size())
+               ? _state
+               : controller->DefaultStateIndex();
+}
+
 std::string_view Animator::CurrentStateName() const {
-    if (!controller || _state < 0) return {};
-    return controller->states[static_cast<size_t>(_state)].name;
+    const int state = StateIndex();
+    if (state < 0) return {};
+    return controller->states[static_cast<size_t>(state)].name;
 }
 
 float Animator::CurrentStateLength() const {
-    if (!controller || _state < 0) return 0.0f;
-    const AnimatorState& s = controller->states[static_cast<size_t>(_state)];
+    const int state = StateIndex();
+    if (state < 0) return 0.0f;
+    const AnimatorState& s = controller->states[static_cast<size_t>(state)];
     const float length = s.clip ? s.clip->length : 0.0f;
     return s.speed != 0.0f ? length / std::fabs(s.speed) : length;
 }
 
 float Animator::CurrentStateNormalizedTime() const {
-    if (!controller || _state < 0) return 0.0f;
-    const AnimatorState& s = controller->states[static_cast<size_t>(_state)];
+    const int state = StateIndex();
+    if (state < 0) return 0.0f;
+    const AnimatorState& s = controller->states[static_cast<size_t>(state)];
     const float length = s.clip ? s.clip->length : 0.0f;
     if (length <= 0.0f) return 1.0f;
     return s.loop ? _time / length : std::min(_time, length) / length;
@@ -132,7 +143,7 @@ bool Animator::TakeEndTransition() {
 
 void Animator::Update(float seconds) {
     if (!controller || controller->states.empty()) return;
-    if (_state < 0) Enter(controller->DefaultStateIndex(), 0.0f);
+    if (_state < 0 || _state >= static_cast<int>(controller->states.size())) Enter(StateIndex(), 0.0f);
     TakeTriggeredTransition();
 
     const AnimatorState& state = controller->states[static_cast<size_t>(_state)];
@@ -167,6 +178,7 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
     if (!state.clip || state.clip->events.empty()) return;
     const float length = state.clip->length;
     const uint64_t entered = _entered;
+    const bool wasLive = IsLive();
     const bool loop = state.loop && length > 0.0f;
     int firstCycle = loop ? static_cast<int>(std::floor(from / length)) : 0;
     int lastCycle = loop ? static_cast<int>(std::floor(to / length)) : 0;
@@ -179,7 +191,8 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
             const bool inside = (at > from || (includeFrom && at >= from)) && at <= to;
             if (!inside) continue;
             CallMethod(e);
-            if (_entered != entered || !IsLive()) return;
+            // An event may play another state, or disable or destroy the animated object.
+            if (_entered != entered || (wasLive && !IsLive())) return;
         }
     }
 }
@@ -187,6 +200,7 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
 void Animator::CallMethod(const AnimationEvent& event) {
     LoadContext ctx("animation event '" + event.function + "'", ResourceStore::Current());
     bool called = false;
+    const bool wasLive = IsLive();
     for (Behaviour* b : gameObject()->GetComponents<Behaviour>()) {
         const TypeInfo* type = TypeRegistry::Get().TypeOf(*b);
         const MethodInfo* method = type ? type->FindMethod(event.function) : nullptr;
@@ -209,7 +223,7 @@ void Animator::CallMethod(const AnimationEvent& event) {
         if (!call) continue;
         call();
         called = true;
-        if (!IsLive()) return;
+        if (wasLive && !IsLive()) return;
     }
     if (!called && _warned.insert("event:" + event.function).second) {
         std::string why = ctx.HasErrors() ? ": " + ctx.Errors().front() : "";

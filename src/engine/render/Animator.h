@@ -54,6 +54,7 @@ public:
     void Awake() override;
 
 private:
+    int StateIndex() const;
     void Enter(int state, float seconds);
     bool TakeTriggeredTransition();
     bool TakeEndTransition();
