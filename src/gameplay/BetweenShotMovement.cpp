@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Renderer.h"
 
 namespace Kestrune {
 
@@ -25,6 +26,16 @@ void BetweenShotMovement::Start() {
     m_WorldNode.reserve(localNodes.size());
     for (Vec2 node : localNodes) m_WorldNode.push_back(toWorld.TransformPoint(node));
     Init();
+
+    // Any renderer below the object coming into view starts the first leg.
+    bool seenAlready = false;
+    for (engine::Renderer* renderer : gameObject()->GetComponentsInChildren<engine::Renderer>(true)) {
+        renderer->onBecameVisible.Connect([self = engine::Ref<BetweenShotMovement>(this)](engine::Renderer*) {
+            if (self) self->BecameVisible();
+        });
+        seenAlready = seenAlready || renderer->isVisible();
+    }
+    if (seenAlready) BecameVisible();
 }
 
 void BetweenShotMovement::Init() {

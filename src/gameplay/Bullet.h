@@ -113,7 +113,7 @@ protected:
     std::vector<engine::Ref<engine::GameObject>> _enteredCollisions;
     engine::Ref<engine::Transform> _spriteTransform;
     DropOutStack<HistoryItem> _transformHistory;
-    float _releaseIn = 0.0f;  // seconds until a pending release; no release pending while <= 0
+    float _releaseIn = 0.0f;  // seconds until the pending release
     bool _releasePending = false;
 };
 

@@ -7,6 +7,9 @@
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "gameplay/BetweenShotMovement.h"
 #include "gameplay/HeroPosition.h"
 #include "gameplay/IHeroSetup.h"
@@ -132,23 +135,33 @@ TEST_F(PathWalk, WaitsAtANodeOnlyAfterBeingStartedAgain) {
     EXPECT_EQ(PositionOf(walker), walker->worldNode()[2]);
 }
 
-TEST_F(PathWalk, AWalkerWaitingForVisibilityStartsItsFirstLegWhenSeen) {
-    BetweenShotMovement* walker = Walker({0, 0}, [](BetweenShotMovement& m) {
+TEST_F(PathWalk, AWalkerWaitingForVisibilityStartsItsFirstLegInTheStepAfterItIsSeen) {
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<engine::Camera>()->orthographicSize = 8;
+
+    BetweenShotMovement* walker = Walker({30, 0}, [](BetweenShotMovement& m) {
         m.localNodes = {{0, 0}, {1, 0}, {2, 0}};
         m.speed = 5.0f;
         m.startMovingOnlyWhenVisible = true;
     });
+    GameObject* look = GameObject::Create("Sprite", walker->gameObject());
+    look->AddComponent<engine::SpriteRenderer>()->sprite =
+        app->resources().Load<engine::Sprite>("Sprites/Effects/bullet");
     walker->OnStopMovement.Connect([&] { walker->StartMoving(); });
     Frames(5);
-    EXPECT_EQ(PositionOf(walker), Vec2(0, 0));
-    walker->BecameVisible();
+    EXPECT_EQ(PositionOf(walker), Vec2(30, 0)) << "out of view";
+
+    cameraObject->transform()->SetPosition({30, 0});
+    Frames(1);  // seen in this frame's render
+    EXPECT_EQ(PositionOf(walker), Vec2(30, 0));
     Frames(1);
-    EXPECT_NEAR(PositionOf(walker).x, 0.1f, 1e-5f);
-    // Seen again later (after leaving the view): nothing changes.
-    walker->PauseMovement(true);
-    walker->BecameVisible();
-    Frames(1);
-    EXPECT_NEAR(PositionOf(walker).x, 0.1f, 1e-5f);
+    EXPECT_NEAR(PositionOf(walker).x, 30.1f, 1e-4f);
+
+    // Later legs do not wait for the view.
+    cameraObject->transform()->SetPosition({-30, 0});
+    Frames(60);
+    EXPECT_GT(walker->gameObject()->transform()->position().x, 31.0f);
 }
 
 // Records what a marker set up.

@@ -7,6 +7,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/Template.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/backend/headless/HeadlessAudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -304,6 +306,30 @@ TEST_F(BulletFlight, StartingInsideAWallWithNoHistoryCostsABouncePerStep) {
     Frames(1);
     EXPECT_EQ(despawns.size(), 1u);
     EXPECT_EQ(PositionOf(bullet), Vec2(0, 0));
+}
+
+TEST_F(BulletFlight, TheHerosShotSoundsOnItsSourceAndEachBounceOnItsImpact) {
+    auto* audio = app->GetSystem<engine::HeadlessAudioSystem>();
+    ASSERT_TRUE(audio);
+    GameObject* hero = GameObject::Create("hero");
+    auto* heroSource = hero->AddComponent<engine::AudioSource>();
+    heroSource->playOnAwake = false;
+    Bullet::shotAudioSource = engine::Ref<engine::AudioSource>(heroSource);
+    Wall("right", {2, 0}, {0.5f, 4});
+
+    auto countOf = [&](const std::string& clip) {
+        int n = 0;
+        for (const auto& played : audio->Played()) n += played.clip == clip;
+        return n;
+    };
+    Fire({0, 0}, {1, 0});  // quiet: fired by another bullet or a bumper
+    EXPECT_EQ(countOf("Shot"), 0);
+    Bullet* shot = Fire({0, 0.5f}, {1, 0});
+    shot->FireBullet({1, 0}, true);
+    EXPECT_EQ(countOf("Shot"), 1);
+    Frames(6);
+    EXPECT_EQ(countOf("Ricochet"), 2);
+    Bullet::shotAudioSource.Reset();
 }
 
 TEST_F(BulletFlight, StepsDoNotGrowTheirBuffersOnceWarm) {
