@@ -95,6 +95,8 @@ void Hero::Start() {
 }
 
 void Hero::OnDisable() {
+    // The firing routine stops with the hero: its remaining bullets never come.
+    _bulletsToSpawn = 0;
     if (_despawnConnection) Bullet::onDespawned.Disconnect(_despawnConnection);
     _despawnConnection = 0;
     if (_stopConnection && betweenShotMovement)
