@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "gameplay/AimMath.h"
 #include "gameplay/Hero.h"
+#include "level/LevelManager.h"
 
 namespace Kestrune {
 
@@ -27,7 +28,9 @@ constexpr float MIN_AIM_DISTANCE = 1e-4f;  // world units
 
 void AimManager::Start() {
     Input::SetMultiTouchEnabled(false);
+    if (!hero) hero = engine::Ref<Hero>(LevelManager::GetHero());
     if (!hero) {
+        // Outside a level (a test scene): the one hero there is.
         engine::World* world = engine::World::Current();
         hero = engine::Ref<Hero>(world ? world->FindObjectOfType<Hero>() : nullptr);
     }
