@@ -50,6 +50,8 @@ fs::path MakeOwnFolder() {
 
 // Frames a scripted shot takes: touch down, drag, release.
 constexpr int SHOT_FRAMES = 3;
+// Frames after a release at which the bullet is well on its way.
+constexpr uint64_t FLIGHT_PICTURE_FRAMES = 15;
 // Frames with nothing happening before a session whose script is spent calls it a day.
 constexpr int SETTLE_FRAMES = 90;
 
@@ -233,6 +235,10 @@ bool LevelSession::Idle() const {
 void LevelSession::Update() {
     if (_outcome != Outcome::Running) return;
     const uint64_t now = engine::Time::FrameCount();
+    if (onMoment && _fired > 0) {
+        if (now == _shotFrame - 1) onMoment("aim", _fired);
+        if (now == _shotFrame + FLIGHT_PICTURE_FRAMES) onMoment("flight", _fired);
+    }
     if (now <= _shotFrame) return;  // a scripted shot is still being played in
     Hero* hero = LevelManager::GetHero();
     if (_fired < static_cast<int>(_queued.size())) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,10 @@ public:
     void QueueShots(const std::vector<float>& angles);
     int ShotsQueued() const { return static_cast<int>(_queued.size()); }
     int ShotsFired() const { return _fired; }
+
+    // Called at the moments worth a picture: "aim" while the finger of shot n
+    // (from 1) is down and dragging, "flight" a quarter second after its release.
+    std::function<void(const std::string& moment, int shot)> onMoment;
 
     void StepFrame() { _app->StepFrame(); }
     // Frames until the level is won or lost, or the script has run out and

@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -22,6 +23,8 @@ int Play(const std::vector<std::string>& args) {
     reader.Int("--seed", seed);
     reader.Value("--screenshot", screenshot);
     reader.Value("--data-dir", dataDir);
+    std::string pictures;
+    reader.Value("--screenshots", pictures);
     std::vector<float> shots;
     for (const std::string& s : reader.Values("--shot")) {
         float a = 0;
@@ -52,9 +55,22 @@ int Play(const std::vector<std::string>& args) {
     }
 
     if (headless) {
+        if (!pictures.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(pictures, ec);
+            auto save = [&session, &pictures](const std::string& name) {
+                session.app().SaveScreenshot(std::filesystem::path(pictures) / (name + ".png"));
+            };
+            session.onMoment = [save](const std::string& moment, int shot) {
+                save(moment + std::to_string(shot));
+            };
+            session.StepFrame();
+            save("start");
+        }
         session.QueueShots(shots);
         session.PlayToEnd();
         if (!screenshot.empty() && !session.app().SaveScreenshot(screenshot)) return 1;
+        if (!pictures.empty()) session.app().SaveScreenshot(std::filesystem::path(pictures) / "end.png");
         std::printf("%s\n", session.ResultLine().c_str());
         return 0;
     }
@@ -76,7 +92,8 @@ int Play(const std::vector<std::string>& args) {
 
 KESTRUNE_COMMAND({"play",
                   "play --level <group>/<level> [--headless --shot DEG ...] [--seed N] [--screenshot FILE] "
-                  "[--data-dir D]",
+                  "[--screenshots DIR] [--data-dir D]",
                   "plays a level in a window (mouse = finger, R restarts, Esc quits), or headless with scripted "
-                  "shots (0 = right, counter-clockwise), printing the result",
+                  "shots (0 = right, counter-clockwise), printing the result; --screenshots saves the start, each aim, "
+                  "each shot in flight and the end",
                   &Play});
