@@ -2,6 +2,9 @@
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraNoise.h"
+#include "engine/render/CameraRig.h"
 
 namespace Kestrune {
 namespace {
@@ -50,14 +53,23 @@ void GameCamera::UpdateShake(float deltaTime) {
 }
 
 void GameCamera::Awake() {
-    if (!_instance) _instance = engine::Ref<GameCamera>(this);
+    if (_instance) return;
+    _instance = engine::Ref<GameCamera>(this);
+    if (virtualCamera) _noise = engine::Ref<engine::CameraNoise>(virtualCamera->noise());
 }
 
 void GameCamera::Update() {
+    // The countdowns run without a rig too, so the shake state stays readable
+    // in scenes that draw nothing.
     UpdateShake(engine::Time::DeltaTime());
+    if (!virtualCamera || !_noise) return;
+    _noise->amplitudeGain = _amplitudeGain;
+    _noise->frequencyGain = _frequencyGain;
 }
 
 // The countdowns are run-time state, not authored data.
-KESTRUNE_REGISTER_TYPE(GameCamera, engine::Behaviour) {}
+KESTRUNE_REGISTER_TYPE(GameCamera, engine::Behaviour) {
+    type.Field("mainCamera", &GameCamera::mainCamera).Field("virtualCamera", &GameCamera::virtualCamera);
+}
 
 }  // namespace Kestrune

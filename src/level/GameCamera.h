@@ -4,14 +4,26 @@
 #include "engine/core/Ref.h"
 #include "level/CameraShakePower.h"
 
+namespace engine {
+class Camera;
+class CameraNoise;
+class CameraRig;
+}  // namespace engine
+
 namespace Kestrune {
 
 // The main camera rig's shakes: three fixed profiles, each with its own
 // countdown. A stronger running shake masks a weaker one, and the camera is
 // still whenever no shake runs. The gains worked out each frame are what the
 // rig's noise component shows.
+//
+// The first camera made registers itself as the instance and finds the noise
+// component on its rig; a later one does not replace it and does not shake.
 class GameCamera : public engine::Behaviour {
 public:
+    engine::Ref<engine::Camera> mainCamera;
+    engine::Ref<engine::CameraRig> virtualCamera;  // the rig that carries the noise
+
     struct ShakeProfile {
         float duration;       // seconds
         float amplitudeGain;  // noise amplitude factor
@@ -31,6 +43,8 @@ public:
     // Starts (or restarts) a shake of that power on the registered camera.
     static void BulletShake(CameraShakePower power);
 
+    // The rig's noise component, found at creation; none without a rig.
+    engine::CameraNoise* Noise() const { return _noise.Get(); }
     // This frame's noise gains.
     float AmplitudeGain() const { return _amplitudeGain; }
     float FrequencyGain() const { return _frequencyGain; }
@@ -43,6 +57,8 @@ public:
 
 private:
     float& Countdown(CameraShakePower power);
+
+    engine::Ref<engine::CameraNoise> _noise;
 
     float _amplitudeGain = 0.0f;
     float _frequencyGain = 0.0f;

@@ -1,6 +1,8 @@
 #include "progression/HeroData.h"
 
 #include "engine/assets/TypeBuilder.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteLibraryAsset.h"
 
 namespace Kestrune {
 

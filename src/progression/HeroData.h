@@ -1,16 +1,23 @@
 #pragma once
 
-#include <string>
+#include <memory>
 
 #include "engine/assets/Asset.h"
 
+namespace engine {
+class Sprite;
+class SpriteLibraryAsset;
+}  // namespace engine
+
 namespace Kestrune {
 
-// The look of one hero, loaded only while the hero is on screen.
+// The look of one hero, loaded only while the hero is on screen: the body's
+// parts by category (the aim sprites resolve them by category and label) and
+// the hand, drawn over the weapon.
 class HeroData : public engine::Asset {
 public:
-    std::string spriteLibrary;  // resource path of the animated body's sprite library
-    std::string hand;           // sprite resource path of the hand
+    std::shared_ptr<engine::SpriteLibraryAsset> spriteLibrary;
+    std::shared_ptr<engine::Sprite> hand;
 };
 
 }  // namespace Kestrune

@@ -149,7 +149,9 @@ void Application::RunFrames(int frames) {
     for (int i = 0; i < frames && !_quit; ++i) StepFrame();
 }
 
-int Application::Run() {
+int Application::Run() { return Run([] { return true; }); }
+
+int Application::Run(const std::function<bool()>& afterFrame) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     while (!_quit) {
@@ -158,6 +160,7 @@ int Application::Run() {
                                          : std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         StepFrame(seconds);
+        if (!afterFrame()) break;
         if (!_config.headless) {
             int fps = _world->time.targetFrameRate;
             if (fps > 0) {

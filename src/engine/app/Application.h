@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ public:
     void RunFrames(int frames);
     // Until Quit() or a system asks to stop; keeps to the target frame rate.
     int Run();
+    // The same, asking `afterFrame` after every frame whether to go on.
+    int Run(const std::function<bool()>& afterFrame);
     void Quit() { _quit = true; }
 
     // Saves the last drawn frame as a PNG (windowed: drawn again offscreen at

@@ -12,7 +12,10 @@ nlohmann::json TileLayerComponents(const TileLayerGrid& grid, const TileLayerTyp
         {"tiles", grid.tiles},
         {"tileSet", grid.tileSet.empty() ? json(nullptr) : json("@" + grid.tileSet)},
     };
-    return json::array({tilemap, {{"type", types.collider}}});
+    json components = json::array({tilemap});
+    if (!types.renderer.empty()) components.push_back({{"type", types.renderer}});
+    components.push_back({{"type", types.collider}});
+    return components;
 }
 
 }  // namespace engine

@@ -26,6 +26,7 @@ struct TileLayerGrid {
 struct TileLayerTypes {
     std::string tilemap = "Tilemap";
     std::string collider = "TilemapCollider2D";
+    std::string renderer = "TilemapRenderer";  // empty: the layer is not drawn
 };
 
 // The "components" list of a tile layer's object. The one place that knows

@@ -228,6 +228,7 @@ TEST(TiledMap, TileLayersBecomeTilemaps) {
         "components": [
             {"type": "Tilemap", "size": [4, 3], "cellSize": [0.5, 0.5], "origin": [-1.0, -0.75],
              "tiles": [0, 1, 2, 0, 0, 0, 0, 0, 3, 3, 1, 0], "tileSet": "@Tiled/walls"},
+            {"type": "TilemapRenderer"},
             {"type": "TilemapCollider2D"}]})");
     EXPECT_EQ(imported.templateJson["children"][0], walls);
 

@@ -1,0 +1,281 @@
+#include "flow/LevelSession.h"
+
+#include <cmath>
+#include <random>
+
+#include "engine/assets/Template.h"
+#include "engine/backend/headless/ScriptedInputSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/Camera.h"
+#include "flow/GameManager.h"
+#include "flow/LevelGroupManager.h"
+#include "flow/LevelOrder.h"
+#include "foundation/ObjectPoolSettings.h"
+#include "foundation/VoidEvent.h"
+#include "gameplay/Hero.h"
+#include "gameplay/LevelPlayState.h"
+#include "level/CoinRuntimeSet.h"
+#include "level/LevelManager.h"
+#include "level/TileMapSwapSettings.h"
+#include "progression/GameSettings.h"
+#include "services/AchievementManager.h"
+#include "services/GooglePlayManager.h"
+
+namespace Kestrune {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Everything the game keeps in statics from one run of a level, forgotten so
+// the next session starts as a fresh game would.
+void ResetGameStatics() {
+    LevelPlayState::SetInstance(nullptr);
+    GameSettings::Reset();
+    AchievementManager::Reset();
+    LevelOrder::ResetInstance();
+    GooglePlayManager::ResetForTests();
+}
+
+fs::path MakeOwnFolder() {
+    std::random_device rd;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        fs::path p = fs::temp_directory_path() / ("kestrune-session-" + std::to_string(rd()));
+        std::error_code ec;
+        if (fs::create_directory(p, ec)) return p;
+    }
+    return {};
+}
+
+// Frames a scripted shot takes: touch down, drag, release.
+constexpr int SHOT_FRAMES = 3;
+// Frames with nothing happening before a session whose script is spent calls it a day.
+constexpr int SETTLE_FRAMES = 90;
+
+}  // namespace
+
+struct LevelSession::Listener {
+    struct Hook : TamberHelper::Events::IGameEventListener<TamberHelper::Events::Void> {
+        std::function<void()> fn;
+        void OnEventRaised(TamberHelper::Events::Void) override { fn(); }
+    };
+    Hook win, lose;
+    std::shared_ptr<TamberHelper::Events::VoidEvent> winEvent, loseEvent;
+    ~Listener() {
+        if (winEvent) winEvent->UnregisterListener(&win);
+        if (loseEvent) loseEvent->UnregisterListener(&lose);
+    }
+};
+
+LevelSession::LevelSession(Options options) : _options(std::move(options)) {
+    ResetGameStatics();
+    fs::path folder = _options.dataFolder;
+    if (folder.empty()) {
+        _ownedFolder = MakeOwnFolder();
+        folder = _ownedFolder;
+    }
+    engine::DataFolder::Set(folder.string());
+
+    engine::ApplicationConfig config;
+    config.headless = _options.headless;
+    config.seed = _options.seed;
+    config.headlessDrawEveryFrame = _options.drawEveryFrame;
+    config.resourceRoots = _options.resourceRoots;
+    _app = std::make_unique<engine::Application>(config);
+    GameSettings::Init();
+}
+
+LevelSession::~LevelSession() {
+    _listener.reset();
+    _app.reset();
+    ResetGameStatics();
+    engine::DataFolder::Reset();
+    if (!_ownedFolder.empty()) {
+        std::error_code ec;
+        fs::remove_all(_ownedFolder, ec);
+    }
+}
+
+LevelManager* LevelSession::level() const {
+    return _levelObject ? _levelObject->GetComponent<LevelManager>() : nullptr;
+}
+
+bool LevelSession::Load(const std::string& groupAndLevel, std::string& error) {
+    const size_t slash = groupAndLevel.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == groupAndLevel.size()) {
+        error = "a level is named <group>/<level>, for example Graveyard/L01, not '" + groupAndLevel + "'";
+        return false;
+    }
+    const std::string groupName = groupAndLevel.substr(0, slash);
+    const std::string levelName = groupAndLevel.substr(slash + 1);
+    _levelPath = "Levels/" + groupAndLevel;
+
+    engine::ResourceStore& store = _app->resources();
+    auto manager = store.Load<LevelGroupManager>(LevelGroupManager::RESOURCE_PATH);
+    _group.reset();
+    if (manager) {
+        for (const auto& g : manager->levelGroups) {
+            if (g.groupType && g.groupType->groupName == groupName) _group = g.groupType;
+        }
+    }
+    if (!_group) {
+        error = "no level group '" + groupName + "' in " + LevelGroupManager::RESOURCE_PATH;
+        return false;
+    }
+    int number = 0;
+    if (const auto* listed = LevelOrder::GetLevelDataGroup(groupName)) {
+        for (size_t i = 0; i < listed->levels.size(); ++i) {
+            if (listed->levels[i] == levelName) number = static_cast<int>(i) + 1;
+        }
+    }
+    if (number == 0) {
+        engine::Log::Warning("'" + groupAndLevel + "' is not in the level catalogue; it plays without its group's look");
+    }
+    _subGroup = number > 0 ? manager->FindLevelSubGroupData(groupName, number - 1) : nullptr;
+    GameManager::SetCurrentLevel(_group, levelName, number, _subGroup);
+
+    if (!_app->LoadScene(PLAY_SCENE)) {
+        error = std::string("the play scene '") + PLAY_SCENE + "' could not be loaded";
+        return false;
+    }
+    if (auto pools = store.Load<ObjectPoolSettings>("Settings/ObjectPoolSettings")) pools->WarmUp();
+    return Restart(error);
+}
+
+bool LevelSession::Restart(std::string& error) {
+    if (LevelManager* old = level()) {
+        old->CleanUpLevel();
+        engine::GameObject::Destroy(_levelObject);
+        _app->world().TearDownDestroyed();
+    }
+    _levelObject = nullptr;
+    _outcome = Outcome::Running;
+    _stars = 0;
+    _fired = 0;
+    _idleFrames = 0;
+    _queued.clear();
+    engine::Random::InitState(_options.seed);
+
+    auto tmpl = _app->resources().Load<engine::Template>(_levelPath);
+    if (!tmpl) {
+        error = "the level '" + _levelPath + "' could not be loaded (see the errors above)";
+        return false;
+    }
+    _levelObject = engine::Instantiate(*tmpl);
+    LevelManager* manager = level();
+    if (!manager) {
+        error = "'" + _levelPath + "' has no LevelManager on its root";
+        return false;
+    }
+    if (!manager->InitLevel(_subGroup)) {
+        error = "'" + _levelPath + "' could not be set up (see the errors above)";
+        return false;
+    }
+
+    LevelPlayState* state = LevelPlayState::Instance();
+    _listener = std::make_unique<Listener>();
+    if (state) {
+        _listener->winEvent = state->gameEventLevelWin;
+        _listener->loseEvent = state->gameEventLoseLose;
+        _listener->win.fn = [this] {
+            if (_outcome != Outcome::Running) return;
+            _outcome = Outcome::Won;
+            if (LevelPlayState* s = LevelPlayState::Instance()) _stars = s->GetStarCount();
+        };
+        _listener->lose.fn = [this] {
+            if (_outcome == Outcome::Running) _outcome = Outcome::Lost;
+        };
+        if (_listener->winEvent) _listener->winEvent->RegisterListener(&_listener->win);
+        if (_listener->loseEvent) _listener->loseEvent->RegisterListener(&_listener->lose);
+    }
+    return true;
+}
+
+void LevelSession::QueueShots(const std::vector<float>& angles) { _queued.insert(_queued.end(), angles.begin(), angles.end()); }
+
+engine::Vec2 LevelSession::AimPointer(float degrees) const {
+    Hero* hero = LevelManager::GetHero();
+    engine::Camera* camera = engine::Camera::main();
+    if (!hero || !camera) return {};
+    const engine::Vec2 origin = hero->transform()->position();
+    const engine::Vec2 dir = engine::math::Direction(degrees);
+    // As far along the aim as the view allows, so the finger stays on the playfield.
+    const engine::Rect view = camera->ViewRect();
+    float reach = 3.0f;
+    for (; reach > 0.3f; reach *= 0.8f) {
+        const engine::Vec2 p = origin + dir * reach;
+        if (p.x > view.x + 0.1f && p.x < view.x + view.width - 0.1f && p.y > view.y + 0.1f &&
+            p.y < view.y + view.height - 0.1f) {
+            break;
+        }
+    }
+    const engine::Vec2 screen = camera->WorldToScreenPoint(origin + dir * reach);
+    return {screen.x, camera->screenSize.y - screen.y};
+}
+
+void LevelSession::PressAndRelease(float degrees) {
+    auto* input = _app->GetSystem<engine::ScriptedInputSystem>();
+    if (!input) return;
+    const engine::Vec2 pointer = AimPointer(degrees);
+    const uint64_t now = engine::Time::FrameCount();
+    input->Press(engine::InputTime::Frame(now + 1), pointer);
+    input->Move(engine::InputTime::Frame(now + 2), pointer);
+    input->Release(engine::InputTime::Frame(now + SHOT_FRAMES), pointer);
+    _shotFrame = now + SHOT_FRAMES;
+}
+
+bool LevelSession::Idle() const {
+    Hero* hero = LevelManager::GetHero();
+    return !hero || (!hero->IsBulletActive() && !hero->IsMoving() && hero->IsReadyToAim());
+}
+
+void LevelSession::Update() {
+    if (_outcome != Outcome::Running) return;
+    const uint64_t now = engine::Time::FrameCount();
+    if (now <= _shotFrame) return;  // a scripted shot is still being played in
+    Hero* hero = LevelManager::GetHero();
+    if (_fired < static_cast<int>(_queued.size())) {
+        if (hero && hero->IsReadyToAim()) {
+            PressAndRelease(_queued[_fired]);
+            ++_fired;
+            _idleFrames = 0;
+        }
+        return;
+    }
+    _idleFrames = Idle() ? _idleFrames + 1 : 0;
+}
+
+LevelSession::Outcome LevelSession::PlayToEnd(float maxGameSeconds) {
+    const double until = engine::Time::GameTime() + maxGameSeconds;
+    while (_outcome == Outcome::Running && engine::Time::GameTime() < until) {
+        Update();
+        _app->StepFrame();
+        // The script is spent and nothing moves: the level will not end by itself.
+        if (_idleFrames > SETTLE_FRAMES && _app->GetSystem<engine::ScriptedInputSystem>()) {
+            _outcome = Outcome::Lost;
+        }
+    }
+    if (_outcome == Outcome::Running) _outcome = Outcome::Lost;
+    return _outcome;
+}
+
+int LevelSession::ShotsUsed() const {
+    LevelPlayState* state = LevelPlayState::Instance();
+    return state ? state->StartShotCount() - state->CurrentShotCount() : _fired;
+}
+
+int LevelSession::Coins() const {
+    auto set = _app->resources().Load<CoinRuntimeSet>("Sets/CoinRuntimeSet");
+    return set ? static_cast<int>(set->Items.size()) : 0;
+}
+
+std::string LevelSession::ResultLine() const {
+    if (_outcome == Outcome::Won) {
+        return "result: won shots=" + std::to_string(ShotsUsed()) + " stars=" + std::to_string(_stars) +
+               " coins=" + std::to_string(Coins());
+    }
+    return "result: lost shots=" + std::to_string(ShotsUsed());
+}
+
+}  // namespace Kestrune

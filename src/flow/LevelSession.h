@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/core/Math.h"
+
+namespace Kestrune {
+
+class LevelManager;
+class LevelGroupType;
+class LevelSubGroupData;
+
+// One level of the catalogue played in its own application: the play scene
+// around it (camera, background, sounds), the level from "Levels/<group>/<level>"
+// set up as the game manager would, and the outcome as the level rules raise it.
+// Headless, shots can be scripted by angle; they go through the engine's input
+// as a player's would (touch down on the playfield, drag, release), each once
+// the hero is ready again. The same session drives `play`, `solve`, the
+// level-corpus test and the benchmarks.
+class LevelSession {
+public:
+    static constexpr const char* PLAY_SCENE = "Scenes/LevelPlay";
+
+    struct Options {
+        bool headless = true;
+        uint32_t seed = 0;
+        std::filesystem::path dataFolder;  // empty: a fresh folder of its own, removed afterwards
+        bool drawEveryFrame = false;       // headless: draw only frames that are saved
+        std::vector<std::filesystem::path> resourceRoots;  // empty: the project's resources/
+    };
+
+    enum class Outcome { Running, Won, Lost };
+
+    explicit LevelSession(Options options);
+    ~LevelSession();
+    LevelSession(const LevelSession&) = delete;
+    LevelSession& operator=(const LevelSession&) = delete;
+
+    // "Graveyard/L01". False with `error` naming what is missing.
+    bool Load(const std::string& groupAndLevel, std::string& error);
+    // The level again from its start, as the replay button would.
+    bool Restart(std::string& error);
+
+    engine::Application& app() { return *_app; }
+    LevelManager* level() const;
+
+    // Aim angles in degrees (0 right, counter-clockwise), fired in order.
+    void QueueShots(const std::vector<float>& angles);
+    int ShotsQueued() const { return static_cast<int>(_queued.size()); }
+    int ShotsFired() const { return _fired; }
+
+    void StepFrame() { _app->StepFrame(); }
+    // Frames until the level is won or lost, or the script has run out and
+    // everything has settled, or `maxGameSeconds` have passed.
+    Outcome PlayToEnd(float maxGameSeconds = 120.0f);
+
+    Outcome outcome() const { return _outcome; }
+    int ShotsUsed() const;
+    int Stars() const { return _stars; }
+    int Coins() const;
+    // "result: won shots=2 stars=3 coins=7" or "result: lost shots=10".
+    std::string ResultLine() const;
+
+private:
+    void Update();
+    bool Idle() const;
+    engine::Vec2 AimPointer(float degrees) const;
+    void PressAndRelease(float degrees);
+
+    Options _options;
+    std::unique_ptr<engine::Application> _app;
+    std::filesystem::path _ownedFolder;
+    std::string _levelPath;
+    std::shared_ptr<LevelGroupType> _group;
+    std::shared_ptr<LevelSubGroupData> _subGroup;
+    engine::GameObject* _levelObject = nullptr;
+    std::vector<float> _queued;
+    int _fired = 0;
+    uint64_t _shotFrame = 0;  // frame of the last scripted release
+    Outcome _outcome = Outcome::Running;
+    int _stars = 0;
+    int _idleFrames = 0;
+    struct Listener;
+    std::unique_ptr<Listener> _listener;
+};
+
+}  // namespace Kestrune

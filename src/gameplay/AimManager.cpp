@@ -1,0 +1,85 @@
+#include "gameplay/AimManager.h"
+
+#include "engine/assets/TypeBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "gameplay/AimMath.h"
+#include "gameplay/Hero.h"
+#include "level/LevelManager.h"
+
+namespace Kestrune {
+
+using engine::Input;
+using engine::Vec2;
+
+KESTRUNE_REGISTER_TYPE(AimManager, engine::Behaviour) {
+    type.Method("TouchStarted", &AimManager::TouchStarted)
+        .Method("TouchMoved", &AimManager::TouchMoved)
+        .Method("TouchEnded", &AimManager::TouchEnded);
+}
+
+namespace {
+// Below this a release or drag has no direction: it sits on the hero itself.
+constexpr float MIN_AIM_DISTANCE = 1e-4f;  // world units
+}  // namespace
+
+void AimManager::Start() {
+    Input::SetMultiTouchEnabled(false);
+    if (!hero) hero = engine::Ref<Hero>(LevelManager::GetHero());
+    if (!hero) {
+        // Outside a level (a test scene): the one hero there is.
+        engine::World* world = engine::World::Current();
+        hero = engine::Ref<Hero>(world ? world->FindObjectOfType<Hero>() : nullptr);
+    }
+    if (!hero) {
+        engine::Log::Warning("AimManager: the level has no hero; touches do nothing");
+        return;
+    }
+    heroTransform = engine::Ref<engine::Transform>(hero->transform());
+}
+
+void AimManager::Update() {
+    if (Input::GetMouseButtonDown(0)) TouchStarted();
+    if (Input::GetMouseButton(0)) TouchMoved();
+    if (Input::GetMouseButtonUp(0)) TouchEnded();
+}
+
+bool AimManager::PointerOverUI() {
+    return Input::IsPointerOverUI(-1) || Input::IsPointerOverUI(0);
+}
+
+bool AimManager::PointerOffset(Vec2& out) const {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera || !heroTransform) return false;
+    out = camera->PointerToWorldPoint(Input::mousePosition()) - heroTransform->position();
+    return true;
+}
+
+void AimManager::TouchStarted() {
+    if (PointerOverUI() || !hero) return;
+    hero->AimTouchStarted();
+}
+
+void AimManager::TouchMoved() {
+    Vec2 v;
+    if (!hero || !PointerOffset(v)) return;
+    const float aimDistance = v.Length();
+    if (aimDistance < MIN_AIM_DISTANCE) return;
+    const float aimAngle = AimMath::AimAngle(v);
+    hero->SetAngleSprite(aimAngle, aimDistance, v / aimDistance);
+}
+
+void AimManager::TouchEnded() {
+    if (PointerOverUI()) return;
+    Vec2 v;
+    if (!hero || !PointerOffset(v)) return;
+    const float length = v.Length();
+    // No direction to fire in: like a release over a button, the aim stays.
+    if (length < MIN_AIM_DISTANCE) return;
+    hero->AimTouchEnded(v / length);
+}
+
+}  // namespace Kestrune

@@ -1,0 +1,56 @@
+#include "level/SceneHelpers.h"
+
+#include <algorithm>
+
+#include "engine/assets/TypeBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace Kestrune {
+
+void SpriteRendererBackgroundScale::ResizeSpriteToScreen() {
+    auto* renderer = gameObject()->GetComponent<engine::SpriteRenderer>();
+    engine::Camera* camera = engine::Camera::main();
+    if (!renderer || !camera) return;
+    const engine::Vec2 size = renderer->DrawnSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    const float viewHeight = 2.0f * camera->orthographicSize;
+    const float viewWidth = viewHeight * camera->screenSize.x / camera->screenSize.y;
+    const float s = std::max(viewWidth / size.x, viewHeight / size.y);
+    transform()->SetLocalScale({s, s});
+}
+
+void ScreenEdgeWall::Start() {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    // The camera is taken to sit at the origin, so left and bottom mirror right and top.
+    const engine::Vec2 corner = camera->ScreenToWorldPoint(camera->screenSize);
+    engine::Vec2 p = transform()->position();
+    switch (wall) {
+        case LEFT: p.x = -corner.x - wallHalfThickness; break;
+        case RIGHT: p.x = corner.x + wallHalfThickness; break;
+        case TOP: p.y = corner.y + wallHalfThickness; break;
+        case BOTTOM: p.y = -corner.y - wallHalfThickness; break;
+        default: return;
+    }
+    transform()->SetPosition(p);
+}
+
+const bool screenEdgeNames = [] {
+    engine::TypeRegistry::Get().AddEnum(typeid(ScreenEdgeWall::SCREEN_EDGE_DIRECTION),
+                                        {{"LEFT", 0}, {"RIGHT", 1}, {"TOP", 2}, {"BOTTOM", 3}});
+    return true;
+}();
+
+KESTRUNE_REGISTER_TYPE(SpriteRendererBackgroundScale, engine::Behaviour) {
+    type.Method("ResizeSpriteToScreen", &SpriteRendererBackgroundScale::ResizeSpriteToScreen);
+}
+KESTRUNE_REGISTER_TYPE(ScreenEdgeWall, engine::Behaviour) {
+    type.Field("wall", &ScreenEdgeWall::wall).Field("wallHalfThickness", &ScreenEdgeWall::wallHalfThickness);
+}
+KESTRUNE_REGISTER_TYPE(MatchPosition, engine::Behaviour) { type.Field("matchToTransform", &MatchPosition::matchToTransform); }
+KESTRUNE_REGISTER_TYPE(BackgroundCables, engine::Behaviour) {}
+KESTRUNE_REGISTER_TYPE(LevelDesigner, engine::Behaviour) {}
+
+}  // namespace Kestrune
