@@ -121,7 +121,7 @@ TEST_F(CoinTest, SpinCycleLaysSlowCoinsFlat) {
     EXPECT_TRUE(resting->IsFlat());
     EXPECT_FALSE(falling->IsFlat());
     Frames(1);
-    EXPECT_EQ(restingAnimator->CurrentStateName(), "GoFlat");
+    EXPECT_EQ(restingAnimator->CurrentStateName(), "CoinFlat");
     EXPECT_EQ(fallingAnimator->CurrentStateName(), Coin::COIN_ANIMATION);
     EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "animation event"));
 
