@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteResolver.h"
 #include "gameplay/ZombieController.h"
+#include "gameplay/ZombieRuntimeSet.h"
 #include "gameplay/ZombieSpriteSwitch.h"
 #include "gameplay/ZombieWorld.h"
 
@@ -144,6 +145,25 @@ TEST_F(ZombieLooks, WalkCycleEventsPauseAndResumeThePath) {
     const float plant = (resumes[1] - pauses[0]) / frame;
     for (int run : stillRuns) EXPECT_NEAR(run, plant, 1.5f);
     EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "animation event"));
+}
+
+// The scene the look-at screenshots are taken from plays cleanly: the crate
+// crushes its zombie into a ragdoll, the others stand or walk.
+TEST_F(ZombieLooks, ParadeSceneCrushesOneAndKeepsTheRest) {
+    engine::LogCapture log;
+    ASSERT_TRUE(app->LoadScene("Scenes/ZombieParade"));
+    Frames(90);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0)
+        << (log.Entries().empty() ? "" : log.Entries().front().message);
+    EXPECT_EQ(zombies->Items.size(), 4u);
+    int walking = 0;
+    for (auto* item : zombies->Items) {
+        auto* zombie = item->gameObject()->GetComponent<ZombieController>();
+        EXPECT_NE(item->gameObject()->Name(), "Crushed");
+        walking += zombie->IsMoving() ? 1 : 0;
+    }
+    EXPECT_EQ(walking, 1);
+    EXPECT_FALSE(coins->Items.empty());
 }
 
 }  // namespace
