@@ -114,7 +114,8 @@ void ZombieController::BecomeRagdoll() {
     // The sounds of the death finish on the ragdoll, which outlives the zombie.
     if (audioSourceGameObject)
         audioSourceGameObject->transform()->SetParent(ragdollZombie->transform(), true);
-    if (spriteSwitch) spriteSwitch->SetRagdollSprites(_zombieSpriteName);
+    // A zombie never given a skin keeps the labels its template gave the ragdoll, instead of blank parts.
+    if (spriteSwitch && !_zombieSpriteName.empty()) spriteSwitch->SetRagdollSprites(_zombieSpriteName);
 }
 
 void ZombieController::ShowWordAndBlood(engine::Vec2 hitPoint, engine::Vec2 direction,

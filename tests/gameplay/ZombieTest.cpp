@@ -7,6 +7,7 @@
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
 #include "gameplay/BetweenShotMovement.h"
 #include "gameplay/ZombieBody.h"
 #include "gameplay/ZombieController.h"
@@ -288,13 +289,21 @@ TEST_F(ZombieTest, PatrolsItsPathFacingTheWayItWalks) {
     EXPECT_TRUE(body->isKinematic());
     EXPECT_TRUE(z->IsMoving());
     EXPECT_EQ(z->CurrentAnimation(), "Zombie_walk");
-    Frames(60);  // a leg of 2 units at 2 units per second takes 50 steps: there, and on the way back
-    EXPECT_EQ(g->transform()->localScale(), engine::Vec2(-1, 1));
-    EXPECT_LT(g->transform()->position().x, 2.0f);
-    Frames(50);
-    EXPECT_EQ(g->transform()->localScale(), engine::Vec2(1, 1));
+    // The walk cycle stops the zombie at every foot plant, so count steps instead of timing the leg.
+    auto framesUntilFacing = [&](engine::Vec2 scale) {
+        for (int n = 1; n <= 300; ++n) {
+            Frames(1);
+            if (g->transform()->localScale() == scale) return n;
+        }
+        return -1;
+    };
+    ASSERT_GT(framesUntilFacing({-1, 1}), 50);  // a leg of 2 units at 2 units per second: 50 steps at least
+    EXPECT_NEAR(g->transform()->position().x, 2.0f, 0.1f);
+    ASSERT_GT(framesUntilFacing({1, 1}), 50);
+    EXPECT_NEAR(g->transform()->position().x, 0.0f, 0.1f);
 
-    // The walk cycle's pause event halts it where it is.
+    // With the walk cycle held, the helper alone halts the zombie where it is and lets it go on.
+    z->zombieAnimator->SetEnabled(false);
     auto* helper = z->animatedZombie->GetComponent<ZombieWalkAnimHelper>();
     helper->PauseMovement();
     engine::Vec2 held = g->transform()->position();

@@ -4,6 +4,7 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/ObjectPool.h"
+#include "engine/render/Animator.h"
 #include "gameplay/ZombieWorld.h"
 #include "level/Coin.h"
 #include "level/CoinRuntimeItem.h"
@@ -97,6 +98,44 @@ TEST_F(CoinTest, LiesFlatOnlyOnceSlow) {
     body->SetVelocity({0.8f, 0.2f});  // squared 0.68
     coin->CheckIfTimeToStop();
     EXPECT_TRUE(coin->IsFlat());
+}
+
+// The shipped spin calls CheckIfTimeToStop once a cycle: a coin at rest on the
+// floor lies flat within one spin, a falling one keeps spinning, and a coin
+// reused from the pool spins again, standing up.
+TEST_F(CoinTest, SpinCycleLaysSlowCoinsFlat) {
+    engine::LogCapture log;
+    Coin::SpawnCoins(1, {0, 0.25f}, {0, 0}, 0, 0, 0, 0);
+    Coin::SpawnCoins(1, {3, 60}, {0, 0}, 0, 0, 0, 0);
+    ASSERT_EQ(coins->Items.size(), 2u);
+    auto* resting = coins->Items[0]->gameObject()->GetComponent<Coin>();
+    auto* falling = coins->Items[1]->gameObject()->GetComponent<Coin>();
+    auto* restingAnimator = resting->gameObject()->GetComponent<engine::Animator>();
+    auto* fallingAnimator = falling->gameObject()->GetComponent<engine::Animator>();
+    ASSERT_TRUE(restingAnimator && fallingAnimator);
+    EXPECT_EQ(restingAnimator->CurrentStateName(), Coin::COIN_ANIMATION);
+    const float spin = restingAnimator->CurrentStateLength();
+    ASSERT_GT(spin, 0.0f);
+
+    Frames(static_cast<int>(spin / 0.02f) + 3);
+    EXPECT_TRUE(resting->IsFlat());
+    EXPECT_FALSE(falling->IsFlat());
+    Frames(1);
+    EXPECT_EQ(restingAnimator->CurrentStateName(), "CoinFlat");
+    EXPECT_EQ(fallingAnimator->CurrentStateName(), Coin::COIN_ANIMATION);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "animation event"));
+
+    Frames(30);  // the flat pose settles
+    engine::Transform* drawn = resting->transform()->Find("Sprite");
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_LT(drawn->localScale().y, 0.5f);
+    engine::ObjectPool::ReleaseAll();
+    Coin::SpawnCoins(1, {0, 3}, {0, 0}, 0, 0, 0, 0);
+    ASSERT_EQ(coins->Items.size(), 1u);
+    auto* reused = coins->Items[0]->gameObject()->GetComponent<engine::Animator>();
+    Frames(1);
+    EXPECT_EQ(reused->CurrentStateName(), Coin::COIN_ANIMATION);
+    EXPECT_EQ(reused->transform()->Find("Sprite")->localScale().y, 1.0f);
 }
 
 TEST_F(CoinTest, WallContactsClinkOnlyAboveTheSpeedThreshold) {
