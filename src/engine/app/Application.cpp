@@ -18,11 +18,6 @@
 
 namespace engine {
 namespace {
-Application*& CurrentApp() {
-    static Application* current = nullptr;
-    return current;
-}
-
 std::shared_ptr<Template> FindSceneTemplate(ResourceStore& store, const std::string& name) {
     std::string error;
     if (store.Find("Scenes/" + name, ".json")) {
@@ -32,8 +27,7 @@ std::shared_ptr<Template> FindSceneTemplate(ResourceStore& store, const std::str
 }
 }  // namespace
 
-Application::Application(ApplicationConfig config) : _config(std::move(config)), _previous(CurrentApp()) {
-    CurrentApp() = this;
+Application::Application(ApplicationConfig config) : _config(std::move(config)) {
     Random::InitState(_config.seed);
     std::vector<std::filesystem::path> roots = _config.resourceRoots;
     if (roots.empty()) roots.push_back(ResourceStore::DefaultRoot());
@@ -106,10 +100,7 @@ Application::~Application() {
     if (_sdlEventsConnection) SdlEvents::Unsubscribe(_sdlEventsConnection);
     _systems.clear();
     _resources.reset();
-    if (CurrentApp() == this) CurrentApp() = _previous;
 }
-
-Application* Application::Current() { return CurrentApp(); }
 
 EngineSystem* Application::AddSystem(std::unique_ptr<EngineSystem> system) {
     _systems.push_back(std::move(system));

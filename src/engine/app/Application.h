@@ -9,6 +9,7 @@
 
 #include "engine/app/EngineSystem.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/CurrentInstance.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 
@@ -30,14 +31,11 @@ struct ApplicationConfig {
 // Owns the world, the resource store and the engine systems, and runs the
 // frame loop. Headless, every frame lasts exactly headlessFrameTime, so a run
 // is the same step for step (tests and tools rely on it).
-class Application {
+class Application : public CurrentInstance<Application> {
 public:
     explicit Application(ApplicationConfig config = {});
     ~Application();
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
 
-    static Application* Current();
 
     const ApplicationConfig& config() const { return _config; }
     World& world() { return *_world; }
@@ -81,7 +79,6 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     FrameHooks _hooks;
     bool _quit = false;
-    Application* _previous = nullptr;
     uint64_t _sdlEventsConnection = 0;
     bool _windowFailed = false;
 };

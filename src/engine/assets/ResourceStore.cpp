@@ -22,11 +22,6 @@ std::vector<LoaderEntry>& Loaders() {
     return loaders;
 }
 
-ResourceStore*& CurrentStore() {
-    static ResourceStore* current = nullptr;
-    return current;
-}
-
 // A loader is worth trying when what it makes could be what was asked for.
 bool Compatible(std::type_index produces, std::type_index wanted) {
     if (produces == wanted) return true;
@@ -52,15 +47,9 @@ bool SafeResourcePath(std::string_view path) {
 
 }  // namespace
 
-ResourceStore::ResourceStore(std::vector<fs::path> roots) : _roots(std::move(roots)), _previous(CurrentStore()) {
-    CurrentStore() = this;
-}
+ResourceStore::ResourceStore(std::vector<fs::path> roots) : _roots(std::move(roots)) {}
 
-ResourceStore::~ResourceStore() {
-    if (CurrentStore() == this) CurrentStore() = _previous;
-}
-
-ResourceStore* ResourceStore::Current() { return CurrentStore(); }
+ResourceStore::~ResourceStore() = default;
 
 fs::path ResourceStore::DefaultRoot() {
     if (const char* env = std::getenv("KESTRUNE_RESOURCES"); env && *env) return env;

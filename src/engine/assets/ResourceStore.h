@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/CurrentInstance.h"
 
 namespace engine {
 
@@ -19,15 +20,11 @@ namespace engine {
 // resource folders, caches them and releases those nothing else holds.
 // A path names a file without its extension; loaders registered per
 // extension turn files into assets (JSON is built in: data assets and templates).
-class ResourceStore {
+class ResourceStore : public CurrentInstance<ResourceStore> {
 public:
     explicit ResourceStore(std::vector<std::filesystem::path> roots);
     ~ResourceStore();
-    ResourceStore(const ResourceStore&) = delete;
-    ResourceStore& operator=(const ResourceStore&) = delete;
 
-    // The most recently created store still alive.
-    static ResourceStore* Current();
     // resources/ of the source tree, or $KESTRUNE_RESOURCES when set.
     static std::filesystem::path DefaultRoot();
 
@@ -70,7 +67,6 @@ private:
     std::vector<std::filesystem::path> _roots;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> _cache;  // key: path + extension
     std::set<std::string, std::less<>> _loading;
-    ResourceStore* _previous = nullptr;
 };
 
 }  // namespace engine

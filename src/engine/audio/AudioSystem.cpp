@@ -8,24 +8,9 @@
 #include "engine/core/Time.h"
 
 namespace engine {
-namespace {
-AudioSystem*& CurrentAudio() {
-    static AudioSystem* current = nullptr;
-    return current;
-}
-}  // namespace
+AudioSystem::AudioSystem() {}
 
-AudioSystem::AudioSystem() : _previous(CurrentAudio()) {
-    CurrentAudio() = this;
-}
-
-AudioSystem::~AudioSystem() {
-    if (CurrentAudio() == this) CurrentAudio() = _previous;
-}
-
-AudioSystem* AudioSystem::Current() {
-    return CurrentAudio();
-}
+AudioSystem::~AudioSystem() = default;
 
 float AudioSystem::GainOf(const Voice& v) const {
     float volume = v.request.volume;

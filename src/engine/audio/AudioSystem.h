@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/EngineSystem.h"
+#include "engine/core/CurrentInstance.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ class AudioSource;
 //
 // Mixer volumes are applied to playing sounds at the end of each frame and to
 // new sounds when they start.
-class AudioSystem : public EngineSystem {
+class AudioSystem : public EngineSystem, public CurrentInstance<AudioSystem> {
 public:
     AudioSystem();
     ~AudioSystem() override;
@@ -28,7 +29,6 @@ public:
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     // The most recently created audio system still alive, or null.
-    static AudioSystem* Current();
 
     // What a source asks to play.
     struct PlayRequest {
@@ -83,7 +83,6 @@ private:
 
     std::vector<Voice> _voices;
     uint64_t _nextId = 1;
-    AudioSystem* _previous = nullptr;
 };
 
 }  // namespace engine

@@ -3,24 +3,9 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-InputSystem*& CurrentInput() {
-    static InputSystem* current = nullptr;
-    return current;
-}
-}  // namespace
+InputSystem::InputSystem() {}
 
-InputSystem::InputSystem() : _previous(CurrentInput()) {
-    CurrentInput() = this;
-}
-
-InputSystem::~InputSystem() {
-    if (CurrentInput() == this) CurrentInput() = _previous;
-}
-
-InputSystem* InputSystem::Current() {
-    return CurrentInput();
-}
+InputSystem::~InputSystem() = default;
 
 Touch InputSystem::GetTouch(int index) const {
     if (index < 0 || index >= touchCount()) return Touch{};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/EngineSystem.h"
+#include "engine/core/CurrentInstance.h"
 #include "engine/core/Math.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/Key.h"
@@ -25,7 +26,7 @@ namespace engine {
 // A press and its release that arrive in one frame are spread over two: the
 // release (and everything queued after it) waits for the next poll, so every
 // press is seen down and held for at least one frame and no event is lost.
-class InputSystem : public EngineSystem {
+class InputSystem : public EngineSystem, public CurrentInstance<InputSystem> {
 public:
     static constexpr int MOUSE_BUTTON_COUNT = 3;
     static constexpr int NO_FINGER = -1;
@@ -38,7 +39,6 @@ public:
     InputSystem& operator=(const InputSystem&) = delete;
 
     // The most recently created input system still alive, or null.
-    static InputSystem* Current();
 
     void Queue(const InputEvent& event) { _queue.push_back(event); }
     size_t QueuedCount() const { return _queue.size(); }
@@ -99,7 +99,6 @@ private:
     std::set<Key> _keysHeld, _keysDown, _keysUp;
     bool _multiTouchEnabled = true;
     PointerOverUIQuery _pointerOverUI;
-    InputSystem* _previous = nullptr;
 };
 
 }  // namespace engine

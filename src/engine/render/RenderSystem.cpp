@@ -9,25 +9,11 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
-namespace {
-RenderSystem*& CurrentSystem() {
-    static RenderSystem* current = nullptr;
-    return current;
-}
-}  // namespace
 
 RenderSystem::RenderSystem(RenderDevice* device, std::unique_ptr<RenderDevice> owned)
-    : _device(device), _owned(std::move(owned)), _previous(CurrentSystem()) {
-    CurrentSystem() = this;
-}
+    : _device(device), _owned(std::move(owned)) {}
 
-RenderSystem::~RenderSystem() {
-    if (CurrentSystem() == this) CurrentSystem() = _previous;
-}
-
-RenderSystem* RenderSystem::Current() {
-    return CurrentSystem();
-}
+RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::UpdateVisibility(const Camera* camera) {
     // Copy: a visibility handler may enable or disable renderers.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/EngineSystem.h"
+#include "engine/core/CurrentInstance.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -14,14 +15,12 @@ class Camera;
 // Draws every live renderer through the main camera at the render step of
 // the frame, sorted by sorting layer, then order in layer, then creation, and
 // tells renderers when they come into or leave the camera's view.
-class RenderSystem : public EngineSystem {
+class RenderSystem : public EngineSystem, public CurrentInstance<RenderSystem> {
 public:
     // Draws to `device`, which `owned` holds when the system owns it (headless)
     // and a window system holds otherwise.
     RenderSystem(RenderDevice* device, std::unique_ptr<RenderDevice> owned = nullptr);
     ~RenderSystem() override;
-
-    static RenderSystem* Current();
 
     void Render() override;
     RenderDevice* device() const { return _device; }
@@ -44,7 +43,6 @@ private:
     std::unique_ptr<RenderDevice> _owned;
     uint64_t _framesDrawn = 0;
     bool _drawEveryFrame = true;
-    RenderSystem* _previous = nullptr;
 };
 
 }  // namespace engine
