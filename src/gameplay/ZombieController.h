@@ -93,6 +93,7 @@ public:
 
     // The skin: a label of the zombie sprite library, for the living figure now and the ragdoll at death.
     void SetZombieSkin(std::string zombieSpriteName);
+    const std::string& ZombieSpriteName() const { return _zombieSpriteName; }
     // Whether `collider` is one of the ground contacts of this frame.
     bool OnGroundObject(engine::Collider2D* collider) const;
     void SetHealthMeter();

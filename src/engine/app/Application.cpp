@@ -19,7 +19,6 @@
 namespace engine {
 namespace {
 std::shared_ptr<Template> FindSceneTemplate(ResourceStore& store, const std::string& name) {
-    std::string error;
     if (store.Find("Scenes/" + name, ".json")) {
         return std::dynamic_pointer_cast<Template>(store.Load("Scenes/" + name, typeid(Template)));
     }

@@ -1,4 +1,8 @@
-#include "level/SceneHelpers.h"
+// The small scene behaviours of levels and the play scene.
+#include "level/LevelMarkers.h"
+#include "level/MatchPosition.h"
+#include "level/ScreenEdgeWall.h"
+#include "level/SpriteRendererBackgroundScale.h"
 
 #include <algorithm>
 
