@@ -111,6 +111,13 @@ bool LevelSession::Load(const std::string& groupAndLevel, std::string& error) {
     }
     const std::string groupName = groupAndLevel.substr(0, slash);
     const std::string levelName = groupAndLevel.substr(slash + 1);
+    if (LevelManager* old = level()) {
+        // Another level was playing: what it made outside itself goes first.
+        old->CleanUpLevel();
+        engine::GameObject::Destroy(_levelObject);
+        _app->world().TearDownDestroyed();
+        _levelObject = nullptr;
+    }
     _levelPath = "Levels/" + groupAndLevel;
 
     engine::ResourceStore& store = _app->resources();
@@ -143,6 +150,14 @@ bool LevelSession::Load(const std::string& groupAndLevel, std::string& error) {
     }
     if (auto pools = store.Load<ObjectPoolSettings>("Settings/ObjectPoolSettings")) pools->WarmUp();
     return Restart(error);
+}
+
+std::optional<std::string> LevelSession::NextLevelName() const {
+    if (!_group) return std::nullopt;
+    const int number = GameManager::CurrentLevelNumber();
+    const auto* listed = LevelOrder::GetLevelDataGroup(_group->groupName);
+    if (!listed || number <= 0 || number >= static_cast<int>(listed->levels.size())) return std::nullopt;
+    return _group->groupName + "/" + listed->levels[number];
 }
 
 bool LevelSession::Restart(std::string& error) {

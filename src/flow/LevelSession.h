@@ -45,6 +45,8 @@ public:
 
     // "Graveyard/L01". False with `error` naming what is missing.
     bool Load(const std::string& groupAndLevel, std::string& error);
+    // "Graveyard/L02" after "Graveyard/L01"; none after a group's last level.
+    std::optional<std::string> NextLevelName() const;
     // The level again from its start, as the replay button would.
     bool Restart(std::string& error);
 

@@ -75,12 +75,17 @@ int Play(const std::vector<std::string>& args) {
         return 0;
     }
 
-    // In the window the mouse is the finger; R starts the level again and Esc quits.
-    session.app().Run([&session] {
+    // In the window the mouse is the finger; R starts the level again, N moves on
+    // to the next level of the group once this one is won, and Esc quits.
+    Kestrune::LevelSession* playing = &session;
+    playing->app().Run([&] {
         if (engine::Input::GetKeyDown(engine::Key::Escape)) return false;
-        if (engine::Input::GetKeyDown(engine::Key::R)) {
-            std::string why;
-            if (!session.Restart(why)) engine::Log::Error(why);
+        std::string why;
+        if (engine::Input::GetKeyDown(engine::Key::R) && !playing->Restart(why)) engine::Log::Error(why);
+        if (engine::Input::GetKeyDown(engine::Key::N) && playing->outcome() == Kestrune::LevelSession::Outcome::Won) {
+            if (auto following = playing->NextLevelName()) {
+                if (!playing->Load(*following, why)) engine::Log::Error(why);
+            }
         }
         return true;
     });
@@ -93,7 +98,7 @@ int Play(const std::vector<std::string>& args) {
 KESTRUNE_COMMAND({"play",
                   "play --level <group>/<level> [--headless --shot DEG ...] [--seed N] [--screenshot FILE] "
                   "[--screenshots DIR] [--data-dir D]",
-                  "plays a level in a window (mouse = finger, R restarts, Esc quits), or headless with scripted "
+                  "plays a level in a window (mouse = finger, R restarts, N next level after a win, Esc quits), or headless with scripted "
                   "shots (0 = right, counter-clockwise), printing the result; --screenshots saves the start, each aim, "
                   "each shot in flight and the end",
                   &Play});

@@ -21,9 +21,9 @@ void PrintHelp() {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        // No argument: the game itself.
+        // No argument: the game itself, from the first level of the first group.
         for (const auto& c : kestrune::cli::Commands()) {
-            if (c.name == "run") return c.run({});
+            if (c.name == "play") return c.run({"--level", "Graveyard/L01"});
         }
         PrintHelp();
         return 0;

@@ -91,3 +91,24 @@ TEST(ScreenEdgeWall, SitsJustOutsideTheEdgeItNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelSession, MovesOnToTheNextLevelOfTheGroup) {
+    Kestrune::LevelSession session({});
+    std::string error;
+    ASSERT_TRUE(session.Load("Graveyard/L01", error)) << error;
+    session.QueueShots({-16});
+    ASSERT_EQ(session.PlayToEnd(), Kestrune::LevelSession::Outcome::Won);
+    ASSERT_EQ(session.NextLevelName(), std::optional<std::string>("Graveyard/L02"));
+    ASSERT_TRUE(session.Load(*session.NextLevelName(), error)) << error;
+    EXPECT_EQ(session.outcome(), Kestrune::LevelSession::Outcome::Running);
+    EXPECT_TRUE(session.app().resources().Load<Kestrune::CoinRuntimeSet>("Sets/CoinRuntimeSet")->Items.empty());
+    session.QueueShots({36.5f});
+    EXPECT_EQ(session.PlayToEnd(), Kestrune::LevelSession::Outcome::Won);
+
+    ASSERT_TRUE(session.Load("Graveyard/L10", error)) << error;
+    EXPECT_FALSE(session.NextLevelName());  // the group's last level
+}
+
+}  // namespace

@@ -25,6 +25,8 @@ Key KeyFor(SDL_Keycode code) {
     switch (code) {
         case SDLK_r:
             return Key::R;
+        case SDLK_n:
+            return Key::N;
         case SDLK_F1:
             return Key::F1;
         case SDLK_ESCAPE:
