@@ -8,6 +8,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/Template.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -76,7 +77,8 @@ struct BulletBox {
         w.routines().ResumeFixedWaits();
         w.time.inFixedStep = false;
     }
-    // The rest of that frame (no drawing): Update, LateUpdate, routines, take-downs.
+    // The rest of that frame (no drawing): Update, LateUpdate, routines,
+    // take-downs, ended sounds.
     void RestOfFrame() {
         engine::World& w = app->world();
         w.time.frameCount += 1;
@@ -89,6 +91,8 @@ struct BulletBox {
         w.RunLateUpdate();
         w.routines().ResumeEndOfFrameWaits();
         w.TearDownDestroyed();
+        // Sounds that have ended are let go at the end of a frame.
+        if (auto* audio = app->GetSystem<engine::AudioSystem>()) audio->FrameEnd();
     }
     void Frame() {
         FixedStep();

@@ -17,6 +17,7 @@ AudioSystem*& CurrentAudio() {
 
 AudioSystem::AudioSystem() : _previous(CurrentAudio()) {
     CurrentAudio() = this;
+    _voices.reserve(VOICE_RESERVE);
 }
 
 AudioSystem::~AudioSystem() {
