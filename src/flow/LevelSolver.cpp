@@ -18,7 +18,9 @@ float Wrap(float degrees) {
 }
 
 // Score of a trial for a shot that is not the winning one: fewer zombies left is better.
-int KillScore(int zombiesLeft) { return -zombiesLeft; }
+int KillScore(int zombiesLeft) {
+    return -zombiesLeft;
+}
 
 // The middle of the longest run of consecutive true entries (wrapping round the circle).
 std::optional<size_t> MiddleOfLongestRun(const std::vector<bool>& good) {
@@ -48,14 +50,18 @@ LevelSolver::Trial LevelSolver::Simulate(LevelSession& session, const std::vecto
     if (!session.Restart(error)) return t;
     session.QueueShots(shots);
     session.PlayToEnd(60.0f);
-    t.won = session.outcome() == LevelSession::Outcome::Won && session.ShotsUsed() == static_cast<int>(shots.size());
+    _shotsSimulated += session.ShotsFired();
+    t.won = session.outcome() == LevelSession::Outcome::Won &&
+            session.ShotsUsed() == static_cast<int>(shots.size());
     t.stars = session.Stars();
     LevelPlayState* state = LevelPlayState::Instance();
-    t.zombiesLeft = state && state->zombieRuntimeSet ? static_cast<int>(state->zombieRuntimeSet->Items.size()) : 0;
+    t.zombiesLeft =
+        state && state->zombieRuntimeSet ? static_cast<int>(state->zombieRuntimeSet->Items.size()) : 0;
     return t;
 }
 
-std::optional<LevelSolver::Solution> LevelSolver::Solve(const std::string& groupAndLevel, std::string& error) {
+std::optional<LevelSolver::Solution> LevelSolver::Solve(const std::string& groupAndLevel,
+                                                        std::string& error) {
     LevelSession::Options sessionOptions;
     sessionOptions.seed = _options.seed;
     sessionOptions.resourceRoots = _options.resourceRoots;
@@ -81,7 +87,8 @@ std::optional<LevelSolver::Solution> LevelSolver::Solve(const std::string& group
             const float centre = angles[*middle];
             std::vector<float> fine;
             std::vector<bool> fineWins;
-            for (float d = -_options.coarseStep * 2; d <= _options.coarseStep * 2 + 1e-3f; d += _options.fineStep) {
+            for (float d = -_options.coarseStep * 2; d <= _options.coarseStep * 2 + 1e-3f;
+                 d += _options.fineStep) {
                 fine.push_back(Wrap(centre + d));
                 std::vector<float> shots = prefix;
                 shots.push_back(fine.back());
@@ -100,6 +107,7 @@ std::optional<LevelSolver::Solution> LevelSolver::Solve(const std::string& group
                 replay.QueueShots(shots);
                 replay.PlayToEnd(60.0f);
                 ++_simulations;
+                _shotsSimulated += replay.ShotsFired();
                 if (replay.outcome() == LevelSession::Outcome::Won) {
                     return Solution{shots, replay.Stars(), replay.ShotsUsed()};
                 }
@@ -115,8 +123,9 @@ std::optional<LevelSolver::Solution> LevelSolver::Solve(const std::string& group
         prefix.push_back(angles[keep ? *keep : 0]);
         if (_options.progress) {
             char line[160];
-            std::snprintf(line, sizeof line, "shot %d: no win yet; keeping %.2f (%d zombies left), %d simulations",
-                          shot, prefix.back(), -best, _simulations);
+            std::snprintf(line, sizeof line,
+                          "shot %d: no win yet; keeping %.2f (%d zombies left), %d simulations", shot,
+                          prefix.back(), -best, _simulations);
             _options.progress(line);
         }
     }

@@ -36,6 +36,8 @@ public:
     // Null when nothing within maxShots wins; `error` says why when the level could not even load.
     std::optional<Solution> Solve(const std::string& groupAndLevel, std::string& error);
     int Simulations() const { return _simulations; }
+    // Shots fired over all simulations (a simulation replays every shot before its last).
+    int ShotsSimulated() const { return _shotsSimulated; }
 
     // "angles=12.5,40 seed=0", as stored in a map's "solution" property.
     static std::string Format(const Solution& s, uint32_t seed);
@@ -51,6 +53,7 @@ private:
 
     Options _options;
     int _simulations = 0;
+    int _shotsSimulated = 0;
 };
 
 }  // namespace Kestrune

@@ -20,7 +20,7 @@ struct AudioFixture {
     engine::Application app{testing_support::FixtureConfig()};
     engine::AudioSource* source = engine::GameObject::Create("speaker")->AddConfiguredComponent<engine::AudioSource>(
         [](engine::AudioSource& s) { s.playOnAwake = false; });
-    const std::vector<engine::HeadlessAudioSystem::PlayRecord>& Played() {
+    std::span<const engine::HeadlessAudioSystem::PlayRecord> Played() {
         return app.GetSystem<engine::HeadlessAudioSystem>()->Played();
     }
 };

@@ -8,7 +8,8 @@
 #include "engine/core/Time.h"
 
 namespace engine {
-AudioSystem::AudioSystem() {}
+
+AudioSystem::AudioSystem() { _voices.reserve(VOICE_RESERVE); }
 
 AudioSystem::~AudioSystem() = default;
 

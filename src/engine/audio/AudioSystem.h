@@ -56,6 +56,8 @@ public:
 
     static constexpr float MIN_PITCH = 0.05f;
     static constexpr float MAX_PITCH = 3.0f;
+    // Voices held without allocating; a busier moment grows the list.
+    static constexpr size_t VOICE_RESERVE = 256;
 
 protected:
     struct Voice {

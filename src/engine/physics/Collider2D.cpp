@@ -168,6 +168,13 @@ void Collider2D::Sync() {
         if (std::fabs(bp.x - p.x) > 1e-6f || std::fabs(bp.y - p.y) > 1e-6f ||
             std::fabs(_body->GetAngle() - angle) > 1e-6f) {
             _body->SetTransform(B(p), angle);
+            if (PhysicsCallLog* log = _system->callLog()) {
+                PhysicsCall& call = log->calls.emplace_back();
+                call.kind = PhysicsCall::SET_TRANSFORM;
+                call.body = _body;
+                call.a = B(p);
+                call.value = angle;
+            }
         }
     }
     if (!NearlyEqual(ComputeToBody(), _toBody)) Rebuild();

@@ -98,6 +98,7 @@ int PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, const ContactFilter2D& f
         _rayScratch.push_back({c, origin, -dir, 0.0f, 0.0f});
         return true;
     });
+    if (_callLog) LogQuery(PhysicsCall::QUERY_POINT, origin, origin, 0.0f, filter, 0);
     QueryProxies(*_world, PointBox(origin, 1e-4f), [&](b2Fixture* f, int) {
         Collider2D* c = ColliderOf(f);
         if (!c || c->_queryMark == inside || !ColliderAccepted(c, filter)) return true;
@@ -126,6 +127,10 @@ int PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, const ContactFilter2D& f
         cb.filter = &filter;
         cb.inside = inside;
         cb.length = length;
+        if (_callLog) {
+            LogQuery(PhysicsCall::RAY_CAST, origin, origin + dir * length, 0.0f, filter,
+                     static_cast<int>(results.size()));
+        }
         _world->RayCast(&cb, B(origin), B(origin + dir * length));
     }
 
@@ -165,6 +170,7 @@ int PhysicsSystem::OverlapCircle(Vec2 center, float radius, const ContactFilter2
         return count < capacity;
     });
     if (count >= capacity) return count;
+    if (_callLog) LogQuery(PhysicsCall::QUERY_CIRCLE, center, center, radius, filter, capacity);
     QueryProxies(*_world, PointBox(center, radius), [&](b2Fixture* f, int child) {
         Collider2D* c = ColliderOf(f);
         if (!c || c->_queryMark == stamp || !ColliderAccepted(c, filter)) return true;
@@ -186,6 +192,7 @@ int PhysicsSystem::OverlapPoint(Vec2 point, const ContactFilter2D& filter, std::
         return count < capacity;
     });
     if (count >= capacity) return count;
+    if (_callLog) LogQuery(PhysicsCall::QUERY_POINT, point, point, 0.0f, filter, capacity);
     QueryProxies(*_world, PointBox(point, 1e-4f), [&](b2Fixture* f, int) {
         Collider2D* c = ColliderOf(f);
         if (!c || c->_queryMark == stamp || !ColliderAccepted(c, filter) || c->HasInterior()) return true;
@@ -195,6 +202,18 @@ int PhysicsSystem::OverlapPoint(Vec2 point, const ContactFilter2D& filter, std::
         return count < capacity;
     });
     return count;
+}
+
+void PhysicsSystem::LogQuery(PhysicsCall::Kind kind, Vec2 a, Vec2 b, float value,
+                             const ContactFilter2D& filter, int capacity) {
+    PhysicsCall& call = _callLog->calls.emplace_back();
+    call.kind = kind;
+    call.a = B(a);
+    call.b = B(b);
+    call.value = value;
+    call.layerMask = filter.useLayerMask ? filter.layerMask.value : 0xffffffffu;
+    call.triggers = filter.useTriggers;
+    call.capacity = capacity;
 }
 
 void PhysicsSystem::RecordRay(Vec2 from, Vec2 to, const RaycastHit2D* nearest) {

@@ -339,8 +339,16 @@ void PhysicsSystem::Step(float dt) {
         body->SetAngularVelocity(rb->_hasTurn ? (rb->_turnTarget * math::DEG2RAD - body->GetAngle()) * invDt
                                               : 0.0f);
         body->SetAwake(true);
+        if (_callLog) LogVelocity(body, body->GetLinearVelocity(), body->GetAngularVelocity());
     }
 
+    if (_callLog) {
+        PhysicsCall& call = _callLog->calls.emplace_back();
+        call.kind = PhysicsCall::WORLD_STEP;
+        call.value = dt;
+        call.velocityIterations = _settings->velocityIterations;
+        call.positionIterations = _settings->positionIterations;
+    }
     _world->Step(dt, _settings->velocityIterations, _settings->positionIterations);
 
     for (Rigidbody2D* rb : _bodies) {
@@ -349,9 +357,11 @@ void PhysicsSystem::Step(float dt) {
         const b2Vec2 p = rb->_hasMove ? B(rb->_moveTarget) : body->GetPosition();
         const float angle = rb->_hasTurn ? rb->_turnTarget * math::DEG2RAD : body->GetAngle();
         body->SetTransform(p, angle);
+        if (_callLog) LogTransform(body, p, angle);
         if (body->GetType() == b2_kinematicBody) {
             body->SetLinearVelocity(rb->_savedVelocity);
             body->SetAngularVelocity(rb->_savedAngular);
+            if (_callLog) LogVelocity(body, rb->_savedVelocity, rb->_savedAngular);
         }
         rb->_hasMove = rb->_hasTurn = false;
     }
@@ -360,6 +370,22 @@ void PhysicsSystem::Step(float dt) {
     for (size_t i = 0; i < _joints.size(); ++i) _joints[i]->CheckBreak(dt);
     for (size_t i = 0; i < _platforms.size(); ++i) _platforms[i]->PlanNextStep(dt);
     DispatchContacts();
+}
+
+void PhysicsSystem::LogTransform(b2Body* body, b2Vec2 position, float angle) {
+    PhysicsCall& call = _callLog->calls.emplace_back();
+    call.kind = PhysicsCall::SET_TRANSFORM;
+    call.body = body;
+    call.a = position;
+    call.value = angle;
+}
+
+void PhysicsSystem::LogVelocity(b2Body* body, b2Vec2 velocity, float angular) {
+    PhysicsCall& call = _callLog->calls.emplace_back();
+    call.kind = PhysicsCall::SET_VELOCITY;
+    call.body = body;
+    call.a = velocity;
+    call.value = angular;
 }
 
 void PhysicsSystem::SyncToBodies() {
@@ -385,6 +411,7 @@ void PhysicsSystem::SyncToBodies() {
             std::fabs(body->GetAngle() * math::RAD2DEG - r) > 1e-4f) {
             body->SetTransform(B(p), r * math::DEG2RAD);
             body->SetAwake(true);
+            if (_callLog) LogTransform(body, B(p), r * math::DEG2RAD);
         }
         rb->_writtenPosition = p;
         rb->_writtenRotation = r;

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/ContactFilter2D.h"
+#include "engine/physics/PhysicsCallLog.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RaycastHit2D.h"
 
@@ -108,6 +109,10 @@ public:
     // A stamp for "already reported by this query" marks on colliders.
     uint32_t NextQueryStamp() { return ++_queryStamp; }
 
+    // Every Box2D query and move from now on is appended to `log` (null stops).
+    void SetCallLog(PhysicsCallLog* log) { _callLog = log; }
+    PhysicsCallLog* callLog() const { return _callLog; }
+
     size_t BodyCount() const { return _bodies.size(); }
     size_t ColliderCount() const { return _colliders.size(); }
 
@@ -130,6 +135,10 @@ private:
     void DispatchContacts();
     void Deliver(const ContactEvent& e, bool receiverIsA);
     void RecordRay(Vec2 from, Vec2 to, const RaycastHit2D* nearest);
+    void LogQuery(PhysicsCall::Kind kind, Vec2 a, Vec2 b, float value, const ContactFilter2D& filter,
+                  int capacity);
+    void LogTransform(b2Body* body, b2Vec2 position, float angle);
+    void LogVelocity(b2Body* body, b2Vec2 velocity, float angular);
     bool ColliderAccepted(const Collider2D* c, const ContactFilter2D& filter) const;
     // Marks and reports (through `report`) the accepted colliders whose inside holds `point`.
     template <typename F>
@@ -160,6 +169,7 @@ private:
     uint32_t _queryStamp = 0;
     float _lastDt = 0.02f;
     PhysicsSystem* _previous = nullptr;
+    PhysicsCallLog* _callLog = nullptr;
 };
 
 }  // namespace engine

@@ -72,6 +72,8 @@ void ObjectPool::Prepare(const std::shared_ptr<Template>& source, int count) {
         if (!go) return;  // the template is broken; its errors are logged
         pool.free.emplace_back(go);
     }
+    // Spawning every prepared instance then needs no room in the spawned list.
+    pool.spawned.reserve(pool.spawned.size() + pool.free.size());
 }
 
 GameObject* ObjectPool::Spawn(const std::shared_ptr<Template>& source, Vec2 position, float rotation) {

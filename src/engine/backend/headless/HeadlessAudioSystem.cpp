@@ -1,40 +1,58 @@
 #include "engine/backend/headless/HeadlessAudioSystem.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Time.h"
 
 namespace engine {
+namespace {
+constexpr size_t RECORD_NAME_RESERVE = 48;  // characters
+}
 
 HeadlessAudioSystem::~HeadlessAudioSystem() {
     StopEverything();
 }
 
 bool HeadlessAudioSystem::StartVoice(Voice& voice, float gain) {
+    if (_playedCount == PLAY_RECORD_LIMIT) {
+        // Swapped, not destroyed: the dropped records' strings are reused below.
+        std::rotate(_played.begin(), _played.begin() + PLAY_RECORD_LIMIT / 2, _played.end());
+        _playedCount = PLAY_RECORD_LIMIT / 2;
+    }
+    if (_playedCount == _played.size()) {
+        _played.reserve(PLAY_RECORD_LIMIT);
+        PlayRecord& fresh = _played.emplace_back();
+        // Room for usual names, so reusing the record rarely needs more.
+        fresh.clip.reserve(RECORD_NAME_RESERVE);
+        fresh.clipPath.reserve(RECORD_NAME_RESERVE);
+        fresh.group.reserve(RECORD_NAME_RESERVE);
+    }
     const PlayRequest& r = voice.request;
-    PlayRecord rec;
-    rec.clip = r.clip->Name();
-    rec.clipPath = r.clip->ResourcePath();
+    PlayRecord& rec = _played[_playedCount++];
+    rec.clip.assign(r.clip->Name());
+    rec.clipPath.assign(r.clip->ResourcePath());
     rec.volume = r.volume;
     rec.gain = gain;
     rec.currentGain = gain;
     rec.voice = voice.id;
     rec.pitch = r.pitch;
     rec.time = Time::GameTime();
+    rec.group.clear();
     if (r.mixer && r.group >= 0 && r.group < static_cast<int>(r.mixer->groups.size())) {
-        rec.group = r.mixer->groups[r.group].name;
+        rec.group.assign(r.mixer->groups[r.group].name);
     }
     rec.oneShot = r.oneShot;
     rec.loop = r.loop;
-    _played.push_back(std::move(rec));
     voice.channel = 0;
     return true;
 }
 
 void HeadlessAudioSystem::SetVoiceGain(Voice& voice, float gain) {
-    for (auto it = _played.rbegin(); it != _played.rend(); ++it) {
-        if (it->voice == voice.id) {
-            it->currentGain = gain;
+    for (size_t i = _playedCount; i-- > 0;) {
+        if (_played[i].voice == voice.id) {
+            _played[i].currentGain = gain;
             return;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,9 @@ namespace engine {
 // Audio without a device: nothing is heard, every sound that starts is
 // written down, and a sound counts as playing for its clip's length (scaled
 // by pitch, in real seconds), so isPlaying behaves as it would with sound.
+// Only the latest PLAY_RECORD_LIMIT starts are kept: a long headless run (the
+// solver, a benchmark) neither grows without end nor allocates per sound once
+// the records exist, since older records are overwritten in place.
 class HeadlessAudioSystem : public AudioSystem {
 public:
     struct PlayRecord {
@@ -26,10 +31,14 @@ public:
         uint64_t voice = 0;
     };
 
+    // Records kept; when full, the older half is dropped.
+    static constexpr size_t PLAY_RECORD_LIMIT = 2048;
+
     ~HeadlessAudioSystem() override;
 
-    const std::vector<PlayRecord>& Played() const { return _played; }
-    void ClearPlayed() { _played.clear(); }
+    // Oldest first.
+    std::span<const PlayRecord> Played() const { return {_played.data(), _playedCount}; }
+    void ClearPlayed() { _playedCount = 0; }
 
     bool PrepareClip(AudioClip&, const std::string&, std::string&) override { return true; }
     bool IsHeadless() const override { return true; }
@@ -41,7 +50,9 @@ protected:
     void SetVoiceGain(Voice& voice, float gain) override;
 
 private:
+    // The first _playedCount are live; the rest keep their strings' storage for reuse.
     std::vector<PlayRecord> _played;
+    size_t _playedCount = 0;
 };
 
 }  // namespace engine
