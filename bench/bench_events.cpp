@@ -8,7 +8,8 @@ namespace {
 
 using TamberHelper::Events::IntEvent;
 
-class Sum : public TamberHelper::Events::BaseGameEventListener<int, IntEvent, TamberHelper::Events::IntResponse> {
+class Sum
+    : public TamberHelper::Events::BaseGameEventListener<int, IntEvent, TamberHelper::Events::IntResponse> {
 public:
     long total = 0;
     void OnEventRaised(int item) override { total += item; }

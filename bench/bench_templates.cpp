@@ -17,12 +17,15 @@ namespace fs = std::filesystem;
 nlohmann::json MakeTemplate() {
     nlohmann::json root = {{"name", "Crowd"}, {"children", nlohmann::json::array()}};
     for (int row = 0; row < 50; ++row) {
-        nlohmann::json r = {{"name", "Row" + std::to_string(row)}, {"position", {0, row}}, {"children", nlohmann::json::array()}};
+        nlohmann::json r = {{"name", "Row" + std::to_string(row)},
+                            {"position", {0, row}},
+                            {"children", nlohmann::json::array()}};
         for (int i = 0; i < (row == 49 ? 8 : 9); ++i) {
-            r["children"].push_back({{"name", "Item" + std::to_string(i)},
-                                     {"position", {i, 0}},
-                                     {"rotation", i * 10},
-                                     {"components", {{{"type", "Text"}, {"text", "hello"}, {"fontSize", 20 + i}}}}});
+            r["children"].push_back(
+                {{"name", "Item" + std::to_string(i)},
+                 {"position", {i, 0}},
+                 {"rotation", i * 10},
+                 {"components", {{{"type", "Text"}, {"text", "hello"}, {"fontSize", 20 + i}}}}});
         }
         root["children"].push_back(r);
     }

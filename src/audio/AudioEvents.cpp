@@ -31,7 +31,9 @@ void CompositeAudioEvent::Play(engine::AudioSource* source) {
 KESTRUNE_REGISTER_TYPE(RangedFloat, void) {
     type.Field("minValue", &RangedFloat::minValue).Field("maxValue", &RangedFloat::maxValue);
 }
-KESTRUNE_REGISTER_TYPE(AudioEvent, engine::Asset) { type.Method("Play", &AudioEvent::Play); }
+KESTRUNE_REGISTER_TYPE(AudioEvent, engine::Asset) {
+    type.Method("Play", &AudioEvent::Play);
+}
 KESTRUNE_REGISTER_TYPE(SimpleAudioEvent, AudioEvent) {
     type.Field("clips", &SimpleAudioEvent::clips)
         .Field("volume", &SimpleAudioEvent::volume)
@@ -40,6 +42,8 @@ KESTRUNE_REGISTER_TYPE(SimpleAudioEvent, AudioEvent) {
 KESTRUNE_REGISTER_TYPE(CompositeEntry, void) {
     type.Field("Event", &CompositeEntry::Event).Field("Weight", &CompositeEntry::Weight);
 }
-KESTRUNE_REGISTER_TYPE(CompositeAudioEvent, AudioEvent) { type.Field("Entries", &CompositeAudioEvent::Entries); }
+KESTRUNE_REGISTER_TYPE(CompositeAudioEvent, AudioEvent) {
+    type.Field("Entries", &CompositeAudioEvent::Entries);
+}
 
 }  // namespace Kestrune

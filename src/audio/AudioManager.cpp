@@ -25,7 +25,9 @@ void AudioManager::Set(AudioGroups group, float value) {
     audioSettings[index].SetExposedParam(value);
 }
 
-KESTRUNE_REGISTER_TYPE(AudioSetting, void) { type.Field("exposedParam", &AudioSetting::exposedParam); }
+KESTRUNE_REGISTER_TYPE(AudioSetting, void) {
+    type.Field("exposedParam", &AudioSetting::exposedParam);
+}
 KESTRUNE_REGISTER_TYPE(AudioManager, engine::Behaviour) {
     type.Field("mixer", &AudioManager::mixer)
         .Field("audioSettings", &AudioManager::audioSettings)

@@ -11,8 +11,8 @@ std::string GameManager::CurrentAnalyticsLevelName() {
            std::to_string(_currentLevelNumber);
 }
 
-void GameManager::SetCurrentLevel(std::shared_ptr<LevelGroupType> group, std::string levelName, int levelNumber,
-                                  std::shared_ptr<LevelSubGroupData> subGroup) {
+void GameManager::SetCurrentLevel(std::shared_ptr<LevelGroupType> group, std::string levelName,
+                                  int levelNumber, std::shared_ptr<LevelSubGroupData> subGroup) {
     _currentLevelGroup = std::move(group);
     _currentLevelName = std::move(levelName);
     _currentLevelNumber = levelNumber;

@@ -21,8 +21,8 @@ void LevelCompletePlacement::LevelCompleteBeforeSavingStars(int starsToAdd) {
         if (!banner->levelGroupType) continue;
         const int needed = banner->levelGroupType->starsToUnlock;
         if (total < needed && needed <= total + starsToAdd) {
-            _nextPlacementTypeList.push_back(
-                {LevelCompletePlacementType::NEW_LEVELS_AVAILABLE, banner->levelGroupType, banner->bannerImage});
+            _nextPlacementTypeList.push_back({LevelCompletePlacementType::NEW_LEVELS_AVAILABLE,
+                                              banner->levelGroupType, banner->bannerImage});
         }
     }
 }

@@ -139,7 +139,8 @@ bool LevelSession::Load(const std::string& groupAndLevel, std::string& error) {
         }
     }
     if (number == 0) {
-        engine::Log::Warning("'" + groupAndLevel + "' is not in the level catalogue; it plays without its group's look");
+        engine::Log::Warning("'" + groupAndLevel +
+                             "' is not in the level catalogue; it plays without its group's look");
     }
     _subGroup = number > 0 ? manager->FindLevelSubGroupData(groupName, number - 1) : nullptr;
     GameManager::SetCurrentLevel(_group, levelName, number, _subGroup);
@@ -209,7 +210,9 @@ bool LevelSession::Restart(std::string& error) {
     return true;
 }
 
-void LevelSession::QueueShots(const std::vector<float>& angles) { _queued.insert(_queued.end(), angles.begin(), angles.end()); }
+void LevelSession::QueueShots(const std::vector<float>& angles) {
+    _queued.insert(_queued.end(), angles.begin(), angles.end());
+}
 
 engine::Vec2 LevelSession::AimPointer(float degrees) const {
     Hero* hero = LevelManager::GetHero();

@@ -4,8 +4,12 @@
 
 namespace TamberHelper::Variables {
 
-KESTRUNE_REGISTER_TYPE(FloatVariable, engine::Asset) { type.Field("DefaultValue", &FloatVariable::DefaultValue); }
+KESTRUNE_REGISTER_TYPE(FloatVariable, engine::Asset) {
+    type.Field("DefaultValue", &FloatVariable::DefaultValue);
+}
 
-KESTRUNE_REGISTER_TYPE_AS(FloatReference, void, "FloatReference") { ReflectReference<FloatReference>(type); }
+KESTRUNE_REGISTER_TYPE_AS(FloatReference, void, "FloatReference") {
+    ReflectReference<FloatReference>(type);
+}
 
 }  // namespace TamberHelper::Variables

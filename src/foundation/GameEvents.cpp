@@ -13,8 +13,12 @@ using StringEventBase = BaseGameEvent<std::string>;
 KESTRUNE_REGISTER_TYPE(VoidEvent, engine::Asset) {
     type.Method("Raise", static_cast<void (VoidEvent::*)()>(&VoidEvent::Raise));
 }
-KESTRUNE_REGISTER_TYPE(IntEvent, engine::Asset) { type.Method("Raise", &IntEventBase::Raise); }
-KESTRUNE_REGISTER_TYPE(StringEvent, engine::Asset) { type.Method("Raise", &StringEventBase::Raise); }
+KESTRUNE_REGISTER_TYPE(IntEvent, engine::Asset) {
+    type.Method("Raise", &IntEventBase::Raise);
+}
+KESTRUNE_REGISTER_TYPE(StringEvent, engine::Asset) {
+    type.Method("Raise", &StringEventBase::Raise);
+}
 
 KESTRUNE_REGISTER_TYPE(VoidListener, engine::Behaviour) {
     type.Field("gameEvent", &VoidListener::gameEvent).Field("eventResponse", &VoidListener::eventResponse);

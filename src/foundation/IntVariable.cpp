@@ -5,7 +5,9 @@
 
 namespace TamberHelper::Variables {
 
-int IntVariable::CurrentValue() const { return obfuscateValue ? (_zk ^ _val) : currentValue; }
+int IntVariable::CurrentValue() const {
+    return obfuscateValue ? (_zk ^ _val) : currentValue;
+}
 
 void IntVariable::SetCurrentValue(int value) {
     if (obfuscateValue) {
@@ -24,11 +26,16 @@ void IntVariable::OnAfterLoad() {
 }
 
 void IntVariable::Reflect(engine::TypeBuilder<IntVariable>& type) {
-    type.Field("DefaultValue", &IntVariable::DefaultValue).Field("obfuscateValue", &IntVariable::obfuscateValue);
+    type.Field("DefaultValue", &IntVariable::DefaultValue)
+        .Field("obfuscateValue", &IntVariable::obfuscateValue);
 }
 
-KESTRUNE_REGISTER_TYPE(IntVariable, engine::Asset) { IntVariable::Reflect(type); }
+KESTRUNE_REGISTER_TYPE(IntVariable, engine::Asset) {
+    IntVariable::Reflect(type);
+}
 
-KESTRUNE_REGISTER_TYPE_AS(IntReference, void, "IntReference") { ReflectReference<IntReference>(type); }
+KESTRUNE_REGISTER_TYPE_AS(IntReference, void, "IntReference") {
+    ReflectReference<IntReference>(type);
+}
 
 }  // namespace TamberHelper::Variables

@@ -4,8 +4,12 @@
 
 namespace TamberHelper::Variables {
 
-KESTRUNE_REGISTER_TYPE(LayerMaskVariable, engine::Asset) { type.Field("Value", &LayerMaskVariable::Value); }
+KESTRUNE_REGISTER_TYPE(LayerMaskVariable, engine::Asset) {
+    type.Field("Value", &LayerMaskVariable::Value);
+}
 
-KESTRUNE_REGISTER_TYPE_AS(LayerMaskReference, void, "LayerMaskReference") { ReflectReference<LayerMaskReference>(type); }
+KESTRUNE_REGISTER_TYPE_AS(LayerMaskReference, void, "LayerMaskReference") {
+    ReflectReference<LayerMaskReference>(type);
+}
 
 }  // namespace TamberHelper::Variables

@@ -17,7 +17,10 @@ std::shared_ptr<engine::Template> ObjectPoolSettings::GetSpawnObject(const std::
 }
 
 KESTRUNE_REGISTER_TYPE(ObjectPoolSettingsItem, void) {
-    type.Field("prefab", &ObjectPoolSettingsItem::prefab).Field("poolSize", &ObjectPoolSettingsItem::poolSize);
+    type.Field("prefab", &ObjectPoolSettingsItem::prefab)
+        .Field("poolSize", &ObjectPoolSettingsItem::poolSize);
 }
 
-KESTRUNE_REGISTER_TYPE(ObjectPoolSettings, engine::Asset) { type.Field("objectPool", &ObjectPoolSettings::objectPool); }
+KESTRUNE_REGISTER_TYPE(ObjectPoolSettings, engine::Asset) {
+    type.Field("objectPool", &ObjectPoolSettings::objectPool);
+}

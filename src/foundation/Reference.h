@@ -25,7 +25,9 @@ struct Reference {
 // Declares a reference type's three authored fields.
 template <typename R, typename Builder>
 void ReflectReference(Builder& type) {
-    type.Field("UseConstant", &R::UseConstant).Field("ConstantValue", &R::ConstantValue).Field("Variable", &R::Variable);
+    type.Field("UseConstant", &R::UseConstant)
+        .Field("ConstantValue", &R::ConstantValue)
+        .Field("Variable", &R::Variable);
 }
 
 }  // namespace TamberHelper::Variables

@@ -25,8 +25,9 @@ public:
             return found.front();
         }
         if (found.size() > 1) {
-            engine::Log::Error("Class " + engine::TypeNameOf<T>() +
-                               " exists multiple times in violation of singleton pattern. Destroying all copies");
+            engine::Log::Error(
+                "Class " + engine::TypeNameOf<T>() +
+                " exists multiple times in violation of singleton pattern. Destroying all copies");
             for (T* copy : found) engine::GameObject::Destroy(copy->gameObject());
         }
         engine::GameObject* go = engine::GameObject::Create(engine::TypeNameOf<T>());

@@ -42,7 +42,8 @@ public:
     static std::string savePath() {
         std::string folder = "resources";
         if constexpr (requires { T::singletonDataAssetPathAttribute; }) {
-            if (*T::singletonDataAssetPathAttribute.resourcesPath) folder = T::singletonDataAssetPathAttribute.resourcesPath;
+            if (*T::singletonDataAssetPathAttribute.resourcesPath)
+                folder = T::singletonDataAssetPathAttribute.resourcesPath;
         }
         return folder + "/" + path() + ".json";
     }

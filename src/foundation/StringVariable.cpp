@@ -4,8 +4,12 @@
 
 namespace TamberHelper::Variables {
 
-KESTRUNE_REGISTER_TYPE(StringVariable, engine::Asset) { type.Field("DefaultValue", &StringVariable::DefaultValue); }
+KESTRUNE_REGISTER_TYPE(StringVariable, engine::Asset) {
+    type.Field("DefaultValue", &StringVariable::DefaultValue);
+}
 
-KESTRUNE_REGISTER_TYPE_AS(StringReference, void, "StringReference") { ReflectReference<StringReference>(type); }
+KESTRUNE_REGISTER_TYPE_AS(StringReference, void, "StringReference") {
+    ReflectReference<StringReference>(type);
+}
 
 }  // namespace TamberHelper::Variables

@@ -21,7 +21,9 @@ void ThingDisabler::DisableRandom() {
     Set->Items[index]->gameObject()->SetActive(false);
 }
 
-void ThingMonitor::OnEnable() { UpdateText(); }
+void ThingMonitor::OnEnable() {
+    UpdateText();
+}
 
 void ThingMonitor::Update() {
     if (Set && static_cast<int>(Set->Items.size()) != previousCount) UpdateText();
@@ -34,14 +36,18 @@ void ThingMonitor::UpdateText() {
 }
 
 KESTRUNE_REGISTER_TYPE(ThingRuntimeSet, engine::Asset) {}
-KESTRUNE_REGISTER_TYPE(Thing, engine::Behaviour) { type.Field("RuntimeSet", &Thing::RuntimeSet); }
+KESTRUNE_REGISTER_TYPE(Thing, engine::Behaviour) {
+    type.Field("RuntimeSet", &Thing::RuntimeSet);
+}
 KESTRUNE_REGISTER_TYPE(ThingDisabler, engine::Behaviour) {
     type.Field("Set", &ThingDisabler::Set)
         .Method("DisableAll", &ThingDisabler::DisableAll)
         .Method("DisableRandom", &ThingDisabler::DisableRandom);
 }
 KESTRUNE_REGISTER_TYPE(ThingMonitor, engine::Behaviour) {
-    type.Field("Set", &ThingMonitor::Set).Field("Text", &ThingMonitor::Text).Field("previousCount", &ThingMonitor::previousCount);
+    type.Field("Set", &ThingMonitor::Set)
+        .Field("Text", &ThingMonitor::Text)
+        .Field("previousCount", &ThingMonitor::previousCount);
 }
 
 }  // namespace TamberHelper::Sets

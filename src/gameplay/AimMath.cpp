@@ -4,7 +4,9 @@
 
 namespace Kestrune::AimMath {
 
-float AimAngle(engine::Vec2 v) { return std::atan2(v.y, v.x) * 180.0f / 3.1415927f; }
+float AimAngle(engine::Vec2 v) {
+    return std::atan2(v.y, v.x) * 180.0f / 3.1415927f;
+}
 
 Pose PoseForAngle(float aimAngle) {
     // Signed shortest turn from the aim to straight down, then folded so that

@@ -5,6 +5,8 @@
 namespace Kestrune {
 
 KESTRUNE_REGISTER_TYPE(ZombieRuntimeSet, engine::Asset) {}
-KESTRUNE_REGISTER_TYPE(ZombieRuntimeItem, engine::Behaviour) { type.Field("RuntimeSet", &ZombieRuntimeItem::RuntimeSet); }
+KESTRUNE_REGISTER_TYPE(ZombieRuntimeItem, engine::Behaviour) {
+    type.Field("RuntimeSet", &ZombieRuntimeItem::RuntimeSet);
+}
 
 }  // namespace Kestrune

@@ -42,7 +42,8 @@ bool LevelManager::InitLevel(std::shared_ptr<LevelSubGroupData> levelSubGroupDat
         heroTemplate ? engine::Instantiate(*heroTemplate, marker->transform()->position(), 0.0f) : nullptr;
     Hero* hero = heroObject ? heroObject->GetComponent<Hero>() : nullptr;
     if (!hero) {
-        engine::Log::Error(std::string("Level '") + gameObject()->Name() + "': no hero from '" + HERO_TEMPLATE + "'");
+        engine::Log::Error(std::string("Level '") + gameObject()->Name() + "': no hero from '" +
+                           HERO_TEMPLATE + "'");
         if (heroObject) engine::GameObject::Destroy(heroObject);
         return false;
     }
@@ -84,8 +85,9 @@ void LevelManager::DressLevel(const LevelSubGroupData& subGroup) {
     TileMapSwapSettings* swap = TileMapSwapSettings::Instance();
     _originalBlockTiles = swap ? swap->defaultTiles : nullptr;
     std::shared_ptr<LevelBlockTiles> blockTiles =
-        subGroup.blockType.resourceName.empty() ? nullptr
-                                                : store->Load<LevelBlockTiles>(subGroup.blockType.resourceName);
+        subGroup.blockType.resourceName.empty()
+            ? nullptr
+            : store->Load<LevelBlockTiles>(subGroup.blockType.resourceName);
     if (blockTiles && _originalBlockTiles && blockTiles != _originalBlockTiles) {
         for (auto* tilemap : gameObject()->GetComponentsInChildren<engine::Tilemap>()) {
             TilemapSwitcher::SwapTiles(tilemap, *_originalBlockTiles, *blockTiles);
@@ -94,7 +96,8 @@ void LevelManager::DressLevel(const LevelSubGroupData& subGroup) {
 
     auto zombies = gameObject()->GetComponentsInChildren<ZombieController>();
     if (!zombies.empty() && subGroup.zombieTypes.empty()) {
-        engine::Log::Warning("Sub-group '" + subGroup.ResourcePath() + "' lists no zombie types; zombies keep their look");
+        engine::Log::Warning("Sub-group '" + subGroup.ResourcePath() +
+                             "' lists no zombie types; zombies keep their look");
     } else {
         for (ZombieController* zombie : zombies) {
             const int pick = engine::Random::Range(0, static_cast<int>(subGroup.zombieTypes.size()));
@@ -112,7 +115,8 @@ void LevelManager::CleanUpLevel() {
     engine::World* world = engine::World::Current();
     // Coins still lying in the level are not credited.
     for (Coin* coin : world->FindObjectsOfType<Coin>()) coin->DeSpawnCoin();
-    for (Bullet* bullet : world->FindObjectsOfType<Bullet>()) engine::ObjectPool::Release(bullet->gameObject());
+    for (Bullet* bullet : world->FindObjectsOfType<Bullet>())
+        engine::ObjectPool::Release(bullet->gameObject());
 }
 
 void LevelManager::Update() {
@@ -121,7 +125,8 @@ void LevelManager::Update() {
     // The win first: a last shot that kills the last zombie wins the level.
     if (_checkForWin && state->CheckForWin()) _checkForWin = false;
     Hero* hero = _hero.Get();
-    if (_checkForLose && !(hero && hero->IsBulletActive()) && state->CheckForLose(false)) _checkForLose = false;
+    if (_checkForLose && !(hero && hero->IsBulletActive()) && state->CheckForLose(false))
+        _checkForLose = false;
 }
 
 KESTRUNE_REGISTER_TYPE(LevelManager, engine::Behaviour) {

@@ -32,11 +32,20 @@ void ScreenEdgeWall::Start() {
     const engine::Vec2 corner = camera->ScreenToWorldPoint(camera->screenSize);
     engine::Vec2 p = transform()->position();
     switch (wall) {
-        case LEFT: p.x = -corner.x - wallHalfThickness; break;
-        case RIGHT: p.x = corner.x + wallHalfThickness; break;
-        case TOP: p.y = corner.y + wallHalfThickness; break;
-        case BOTTOM: p.y = -corner.y - wallHalfThickness; break;
-        default: return;
+        case LEFT:
+            p.x = -corner.x - wallHalfThickness;
+            break;
+        case RIGHT:
+            p.x = corner.x + wallHalfThickness;
+            break;
+        case TOP:
+            p.y = corner.y + wallHalfThickness;
+            break;
+        case BOTTOM:
+            p.y = -corner.y - wallHalfThickness;
+            break;
+        default:
+            return;
     }
     transform()->SetPosition(p);
 }
@@ -53,7 +62,9 @@ KESTRUNE_REGISTER_TYPE(SpriteRendererBackgroundScale, engine::Behaviour) {
 KESTRUNE_REGISTER_TYPE(ScreenEdgeWall, engine::Behaviour) {
     type.Field("wall", &ScreenEdgeWall::wall).Field("wallHalfThickness", &ScreenEdgeWall::wallHalfThickness);
 }
-KESTRUNE_REGISTER_TYPE(MatchPosition, engine::Behaviour) { type.Field("matchToTransform", &MatchPosition::matchToTransform); }
+KESTRUNE_REGISTER_TYPE(MatchPosition, engine::Behaviour) {
+    type.Field("matchToTransform", &MatchPosition::matchToTransform);
+}
 KESTRUNE_REGISTER_TYPE(BackgroundCables, engine::Behaviour) {}
 KESTRUNE_REGISTER_TYPE(LevelDesigner, engine::Behaviour) {}
 

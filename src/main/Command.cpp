@@ -12,7 +12,8 @@ std::vector<Command>& Commands() {
 
 bool RegisterCommand(Command command) {
     Commands().push_back(std::move(command));
-    std::sort(Commands().begin(), Commands().end(), [](const Command& a, const Command& b) { return a.name < b.name; });
+    std::sort(Commands().begin(), Commands().end(),
+              [](const Command& a, const Command& b) { return a.name < b.name; });
     return true;
 }
 

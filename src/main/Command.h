@@ -43,6 +43,6 @@ private:
 
 #define KESTRUNE_COMMAND_CONCAT_INNER(a, b) a##b
 #define KESTRUNE_COMMAND_CONCAT(a, b) KESTRUNE_COMMAND_CONCAT_INNER(a, b)
-#define KESTRUNE_COMMAND(...)                                                                     \
+#define KESTRUNE_COMMAND(...)                                                                \
     [[maybe_unused]] static const bool KESTRUNE_COMMAND_CONCAT(kestruneCommand_, __LINE__) = \
         ::kestrune::cli::RegisterCommand(__VA_ARGS__)

@@ -35,7 +35,8 @@ int Play(const std::vector<std::string>& args) {
         shots.push_back(a);
     }
     if (std::string error = reader.Finish(); !error.empty() || !haveLevel) {
-        std::fprintf(stderr, "kestrune play: %s\n", error.empty() ? "--level <group>/<level> is needed" : error.c_str());
+        std::fprintf(stderr, "kestrune play: %s\n",
+                     error.empty() ? "--level <group>/<level> is needed" : error.c_str());
         return 2;
     }
     if (!shots.empty() && !headless) {
@@ -82,7 +83,8 @@ int Play(const std::vector<std::string>& args) {
         if (engine::Input::GetKeyDown(engine::Key::Escape)) return false;
         std::string why;
         if (engine::Input::GetKeyDown(engine::Key::R) && !playing->Restart(why)) engine::Log::Error(why);
-        if (engine::Input::GetKeyDown(engine::Key::N) && playing->outcome() == Kestrune::LevelSession::Outcome::Won) {
+        if (engine::Input::GetKeyDown(engine::Key::N) &&
+            playing->outcome() == Kestrune::LevelSession::Outcome::Won) {
             if (auto following = playing->NextLevelName()) {
                 if (!playing->Load(*following, why)) engine::Log::Error(why);
             }
@@ -95,10 +97,12 @@ int Play(const std::vector<std::string>& args) {
 
 }  // namespace
 
-KESTRUNE_COMMAND({"play",
-                  "play --level <group>/<level> [--headless --shot DEG ...] [--seed N] [--screenshot FILE] "
-                  "[--screenshots DIR] [--data-dir D]",
-                  "plays a level in a window (mouse = finger, R restarts, N next level after a win, Esc quits), or headless with scripted "
-                  "shots (0 = right, counter-clockwise), printing the result; --screenshots saves the start, each aim, "
-                  "each shot in flight and the end",
-                  &Play});
+KESTRUNE_COMMAND(
+    {"play",
+     "play --level <group>/<level> [--headless --shot DEG ...] [--seed N] [--screenshot FILE] "
+     "[--screenshots DIR] [--data-dir D]",
+     "plays a level in a window (mouse = finger, R restarts, N next level after a win, Esc quits), or "
+     "headless with scripted "
+     "shots (0 = right, counter-clockwise), printing the result; --screenshots saves the start, each aim, "
+     "each shot in flight and the end",
+     &Play});

@@ -33,7 +33,9 @@ int Run(const std::vector<std::string>& args) {
     config.seed = static_cast<uint32_t>(seed);
     engine::Application app(config);
     if (app.WindowFailed()) {
-        std::fprintf(stderr, "kestrune run: no window could be opened (see the log); add --headless to run without one\n");
+        std::fprintf(
+            stderr,
+            "kestrune run: no window could be opened (see the log); add --headless to run without one\n");
         return 1;
     }
     if (!app.LoadScene(scene)) {
@@ -59,6 +61,9 @@ int Run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-KESTRUNE_COMMAND({"run", "run [--scene <template>] [--headless] [--frames N] [--seed N] [--data-dir D] [--screenshot out.png]",
-                  "runs a scene in a window, or headless for N frames at a fixed frame time; "
-                  "--screenshot saves the last frame as a PNG", &Run});
+KESTRUNE_COMMAND(
+    {"run",
+     "run [--scene <template>] [--headless] [--frames N] [--seed N] [--data-dir D] [--screenshot out.png]",
+     "runs a scene in a window, or headless for N frames at a fixed frame time; "
+     "--screenshot saves the last frame as a PNG",
+     &Run});

@@ -57,13 +57,15 @@ int Solve(const std::vector<std::string>& args) {
     if (std::string error = reader.Finish(); !error.empty() || !haveLevel || maxShots < 1) {
         std::fprintf(stderr, "kestrune solve: %s\n",
                      !error.empty() ? error.c_str()
-                                    : (haveLevel ? "--max-shots must be at least 1" : "--level <group>/<level> is needed"));
+                                    : (haveLevel ? "--max-shots must be at least 1"
+                                                 : "--level <group>/<level> is needed"));
         return 2;
     }
     Kestrune::LevelSolver::Options options;
     options.maxShots = maxShots;
     options.seed = static_cast<uint32_t>(seed);
-    if (!quiet) options.progress = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    if (!quiet)
+        options.progress = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     Kestrune::LevelSolver solver(options);
     const auto start = std::chrono::steady_clock::now();
     std::string error;
@@ -97,4 +99,5 @@ int Solve(const std::vector<std::string>& args) {
 }  // namespace
 
 KESTRUNE_COMMAND({"solve", "solve --level <group>/<level> [--max-shots N] [--seed N] [--store] [--quiet]",
-                  "searches aim angles for the fewest shots that win; --store keeps the answer in the map", &Solve});
+                  "searches aim angles for the fewest shots that win; --store keeps the answer in the map",
+                  &Solve});

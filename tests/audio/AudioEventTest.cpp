@@ -18,8 +18,9 @@ using namespace Kestrune;
 
 struct AudioFixture {
     engine::Application app{testing_support::FixtureConfig()};
-    engine::AudioSource* source = engine::GameObject::Create("speaker")->AddConfiguredComponent<engine::AudioSource>(
-        [](engine::AudioSource& s) { s.playOnAwake = false; });
+    engine::AudioSource* source =
+        engine::GameObject::Create("speaker")->AddConfiguredComponent<engine::AudioSource>(
+            [](engine::AudioSource& s) { s.playOnAwake = false; });
     std::span<const engine::HeadlessAudioSystem::PlayRecord> Played() {
         return app.GetSystem<engine::HeadlessAudioSystem>()->Played();
     }

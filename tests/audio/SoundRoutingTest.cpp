@@ -10,8 +10,8 @@ namespace {
 // switch of the settings silences it.
 TEST(SoundRouting, EveryShippedAudioSourcePlaysThroughAMixerGroup) {
     engine::Application app;
-    for (const char* path : {"Hero/_HeroBase", "Projectiles/Bullet", "Projectiles/BulletImpact", "Zombies/Zombie",
-                             "Coins/Coin"}) {
+    for (const char* path : {"Hero/_HeroBase", "Projectiles/Bullet", "Projectiles/BulletImpact",
+                             "Zombies/Zombie", "Coins/Coin"}) {
         auto tmpl = app.resources().Load<engine::Template>(path);
         ASSERT_TRUE(tmpl) << path;
         engine::InstantiateParams params;

@@ -43,7 +43,8 @@ TEST_P(LevelCorpus, StoredSolutionWinsWithinTheThreeStarBudget) {
 
     auto tmpl = session.app().resources().Load<engine::Template>("Levels/" + level);
     ASSERT_TRUE(tmpl);
-    ASSERT_TRUE(tmpl->properties.contains("solution")) << level << " has no stored solution (kestrune solve --store)";
+    ASSERT_TRUE(tmpl->properties.contains("solution"))
+        << level << " has no stored solution (kestrune solve --store)";
     std::vector<float> angles;
     uint32_t seed = 0;
     ASSERT_TRUE(LevelSolver::Parse(tmpl->properties["solution"].get<std::string>(), angles, seed)) << level;
@@ -59,10 +60,11 @@ TEST_P(LevelCorpus, StoredSolutionWinsWithinTheThreeStarBudget) {
     EXPECT_EQ(replay.Stars(), 3) << level;
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, LevelCorpus, ::testing::ValuesIn(CatalogueLevels()), [](const auto& info) {
-    std::string name = info.param.path;
-    for (char& c : name) c = c == '/' ? '_' : c;
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Catalogue, LevelCorpus, ::testing::ValuesIn(CatalogueLevels()),
+                         [](const auto& info) {
+                             std::string name = info.param.path;
+                             for (char& c : name) c = c == '/' ? '_' : c;
+                             return name;
+                         });
 
 }  // namespace

@@ -78,8 +78,9 @@ TEST(SingletonDataAsset, LoadsFromItsPathAndReportsAMissingAsset) {
     EXPECT_EQ(Unplaced::path(), "ScriptableSingletonData/Unplaced");
     engine::LogCapture log;
     EXPECT_EQ(Unplaced::instance(), nullptr);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                             "No asset found at path ScriptableSingletonData/Unplaced, please create asset in editor"));
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Error,
+        "No asset found at path ScriptableSingletonData/Unplaced, please create asset in editor"));
     EXPECT_EQ(Unplaced::instance(), nullptr);  // tried again
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
 

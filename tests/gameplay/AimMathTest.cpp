@@ -15,8 +15,8 @@ struct PoseCase {
 TEST(AimMath, PoseFollowsTheAimAngle) {
     // Straight down (-90) sits on the left-facing side of the fold, like straight up.
     const PoseCase cases[] = {
-        {45, 0.25f, true},   {135, 0.25f, false}, {0, 0.5f, true},     {180, 0.5f, false},
-        {-180, 0.5f, false}, {-90, 1.0f, false},  {90, 0.0f, false},   {89, 1.0f / 180.0f, true},
+        {45, 0.25f, true},   {135, 0.25f, false},  {0, 0.5f, true},   {180, 0.5f, false},
+        {-180, 0.5f, false}, {-90, 1.0f, false},   {90, 0.0f, false}, {89, 1.0f / 180.0f, true},
         {-45, 0.75f, true},  {-135, 0.75f, false},
     };
     for (const auto& c : cases) {

@@ -42,14 +42,15 @@ struct LevelFixture {
         state.gameEventLoseLose->RegisterListener(&lose);
         for (int i = 0; i < zombieCount; ++i) {
             engine::GameObject* z = engine::GameObject::Create("zombie");
-            z->AddConfiguredComponent<ZombieRuntimeItem>([&](ZombieRuntimeItem& item) {
-                item.RuntimeSet = state.zombieRuntimeSet;
-            });
+            z->AddConfiguredComponent<ZombieRuntimeItem>(
+                [&](ZombieRuntimeItem& item) { item.RuntimeSet = state.zombieRuntimeSet; });
             zombies.push_back(z);
         }
         GameManager::SetCurrentLevel(subGroup->levelGroup, "L03", 3, subGroup);
     }
-    void Start(int shots = 10, int star3 = 2, int star2 = 3) { state.InitForLevel(subGroup, shots, star3, star2); }
+    void Start(int shots = 10, int star3 = 2, int star2 = 3) {
+        state.InitForLevel(subGroup, shots, star3, star2);
+    }
     void KillAll() {
         for (auto* z : zombies) engine::GameObject::Destroy(z);
         world.TearDownDestroyed();

@@ -69,16 +69,20 @@ TEST(LevelManager, CleanUpReturnsCoinsAndBulletsAndRemovesTheHero) {
 
 TEST(ScreenEdgeWall, SitsJustOutsideTheEdgeItNames) {
     engine::Application app;
-    engine::GameObject::Create("Camera")->AddConfiguredComponent<engine::Camera>([](engine::Camera& c) {
-        c.orthographicSize = 8;
-        c.screenSize = {1080, 1920};
-    })->gameObject()->SetTag("MainCamera");
+    engine::GameObject::Create("Camera")
+        ->AddConfiguredComponent<engine::Camera>([](engine::Camera& c) {
+            c.orthographicSize = 8;
+            c.screenSize = {1080, 1920};
+        })
+        ->gameObject()
+        ->SetTag("MainCamera");
     struct Case {
         ScreenEdgeWall::SCREEN_EDGE_DIRECTION wall;
         engine::Vec2 expected;
     };
-    for (const Case& c : {Case{ScreenEdgeWall::TOP, {0.3f, 9}}, Case{ScreenEdgeWall::RIGHT, {5.5f, -2}},
-                          Case{ScreenEdgeWall::LEFT, {-5.5f, -2}}, Case{ScreenEdgeWall::BOTTOM, {0.3f, -9}}}) {
+    for (const Case& c :
+         {Case{ScreenEdgeWall::TOP, {0.3f, 9}}, Case{ScreenEdgeWall::RIGHT, {5.5f, -2}},
+          Case{ScreenEdgeWall::LEFT, {-5.5f, -2}}, Case{ScreenEdgeWall::BOTTOM, {0.3f, -9}}}) {
         engine::GameObject* go = engine::GameObject::Create("Wall");
         go->transform()->SetPosition(c.wall == ScreenEdgeWall::TOP || c.wall == ScreenEdgeWall::BOTTOM
                                          ? engine::Vec2{0.3f, 0}
@@ -103,7 +107,8 @@ TEST(LevelSession, MovesOnToTheNextLevelOfTheGroup) {
     ASSERT_EQ(session.NextLevelName(), std::optional<std::string>("Graveyard/L02"));
     ASSERT_TRUE(session.Load(*session.NextLevelName(), error)) << error;
     EXPECT_EQ(session.outcome(), Kestrune::LevelSession::Outcome::Running);
-    EXPECT_TRUE(session.app().resources().Load<Kestrune::CoinRuntimeSet>("Sets/CoinRuntimeSet")->Items.empty());
+    EXPECT_TRUE(
+        session.app().resources().Load<Kestrune::CoinRuntimeSet>("Sets/CoinRuntimeSet")->Items.empty());
     session.QueueShots({36.5f});
     EXPECT_EQ(session.PlayToEnd(), Kestrune::LevelSession::Outcome::Won);
 

@@ -19,9 +19,10 @@ TEST(TilemapSwitcher, ParallelSetsSwapRoleForRole) {
         return set;
     };
     auto plain = make(), mossy = make();
-    auto* map = engine::GameObject::Create("Walls")->AddConfiguredComponent<engine::Tilemap>([](engine::Tilemap& t) {
-        t.size = {3, 1};
-    });
+    auto* map =
+        engine::GameObject::Create("Walls")->AddConfiguredComponent<engine::Tilemap>([](engine::Tilemap& t) {
+            t.size = {3, 1};
+        });
     map->SetTile({0, 0}, plain->tiles[0]);
     map->SetTile({1, 0}, plain->tiles[2]);
     map->SetTile({2, 0}, plain->tiles[2]);

@@ -63,9 +63,10 @@ Application::Application(ApplicationConfig config) : _config(std::move(config)) 
         AddSystem(std::make_unique<ScriptedInputSystem>());
     } else {
         // Mouse and fingers arrive in layout pixels: the renderer's logical size maps them.
-        auto* input = static_cast<SdlInputSystem*>(
-            AddSystem(std::make_unique<SdlInputSystem>(static_cast<int>(LAYOUT_SIZE.x), static_cast<int>(LAYOUT_SIZE.y))));
-        _sdlEventsConnection = SdlEvents::Subscribe([input](const SDL_Event& e) { input->HandleSdlEvent(e); });
+        auto* input = static_cast<SdlInputSystem*>(AddSystem(std::make_unique<SdlInputSystem>(
+            static_cast<int>(LAYOUT_SIZE.x), static_cast<int>(LAYOUT_SIZE.y))));
+        _sdlEventsConnection =
+            SdlEvents::Subscribe([input](const SDL_Event& e) { input->HandleSdlEvent(e); });
     }
     std::unique_ptr<AudioSystem> audio;
     if (!_config.headless) audio = SdlAudioSystem::Open();  // warns and gives none without a device
@@ -76,9 +77,11 @@ Application::Application(ApplicationConfig config) : _config(std::move(config)) 
     } else {
         // Headless frames are drawn at the window's size into an image, so a
         // screenshot shows what the window would.
-        auto image = std::make_unique<HeadlessRenderDevice>(_config.windowWidth, _config.windowHeight, LAYOUT_SIZE);
+        auto image =
+            std::make_unique<HeadlessRenderDevice>(_config.windowWidth, _config.windowHeight, LAYOUT_SIZE);
         RenderDevice* device = image.get();
-        auto* render = static_cast<RenderSystem*>(AddSystem(std::make_unique<RenderSystem>(device, std::move(image))));
+        auto* render =
+            static_cast<RenderSystem*>(AddSystem(std::make_unique<RenderSystem>(device, std::move(image))));
         render->SetDrawEveryFrame(_config.headlessDrawEveryFrame);
     }
 
@@ -139,7 +142,9 @@ void Application::RunFrames(int frames) {
     for (int i = 0; i < frames && !_quit; ++i) StepFrame();
 }
 
-int Application::Run() { return Run([] { return true; }); }
+int Application::Run() {
+    return Run([] { return true; });
+}
 
 int Application::Run(const std::function<bool()>& afterFrame) {
     using clock = std::chrono::steady_clock;
@@ -154,7 +159,8 @@ int Application::Run(const std::function<bool()>& afterFrame) {
         if (!_config.headless) {
             int fps = _world->time.targetFrameRate;
             if (fps > 0) {
-                auto target = frameStart + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+                auto target = frameStart + std::chrono::duration_cast<clock::duration>(
+                                               std::chrono::duration<double>(1.0 / fps));
                 std::this_thread::sleep_until(target);
             }
         }

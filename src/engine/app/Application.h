@@ -36,7 +36,6 @@ public:
     explicit Application(ApplicationConfig config = {});
     ~Application();
 
-
     const ApplicationConfig& config() const { return _config; }
     World& world() { return *_world; }
     ResourceStore& resources() { return *_resources; }

@@ -8,22 +8,31 @@ namespace engine::detail {
 
 const char* JsonTypeName(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "a whole number";
-        case nlohmann::json::value_t::number_float: return "a number";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::array: return "a list";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "something else";
+        case nlohmann::json::value_t::number_unsigned:
+            return "a whole number";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
 
 bool ReadValueStruct(std::type_index type, void* value, const nlohmann::json& j, LoadContext& ctx) {
     const TypeInfo* info = TypeRegistry::Get().Find(type);
     if (!info) return ctx.Error(std::string("no registered value type for this field (") + type.name() + ")");
-    if (!j.is_object()) return ctx.Error(std::string("expected an object for ") + info->name + ", got " + JsonTypeName(j));
+    if (!j.is_object())
+        return ctx.Error(std::string("expected an object for ") + info->name + ", got " + JsonTypeName(j));
     bool ok = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
         LoadContext::Scope at(ctx, it.key());
@@ -37,7 +46,8 @@ bool ReadValueStruct(std::type_index type, void* value, const nlohmann::json& j,
     return ok;
 }
 
-std::shared_ptr<Asset> ReadAssetPath(const nlohmann::json& j, std::type_index wanted, LoadContext& ctx, bool& ok) {
+std::shared_ptr<Asset> ReadAssetPath(const nlohmann::json& j, std::type_index wanted, LoadContext& ctx,
+                                     bool& ok) {
     ok = true;
     if (j.is_null()) return nullptr;
     if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>()[0] != '@') {
@@ -73,7 +83,8 @@ bool ReadEnum(std::type_index type, int& out, const nlohmann::json& j, LoadConte
         for (const auto& [name, value] : *names) known += (known.empty() ? "" : ", ") + name;
         return ctx.Error("unknown value " + j.dump() + " (one of " + known + ")");
     }
-    return ctx.Error(std::string("expected a whole number") + (names ? " or a name" : "") + ", got " + JsonTypeName(j));
+    return ctx.Error(std::string("expected a whole number") + (names ? " or a name" : "") + ", got " +
+                     JsonTypeName(j));
 }
 
 bool ParseObjectPath(const nlohmann::json& j, LoadContext& ctx, std::string& path, std::string& typeName) {
@@ -84,7 +95,8 @@ bool ParseObjectPath(const nlohmann::json& j, LoadContext& ctx, std::string& pat
     size_t colon = s.find(':');
     path = s.substr(0, colon);
     typeName = colon == std::string::npos ? "" : s.substr(colon + 1);
-    if (colon != std::string::npos && typeName.empty()) return ctx.Error("missing type after ':' in " + j.dump());
+    if (colon != std::string::npos && typeName.empty())
+        return ctx.Error("missing type after ':' in " + j.dump());
     return true;
 }
 
@@ -178,7 +190,8 @@ bool FieldCodec<Color>::Read(Color& out, const nlohmann::json& j, LoadContext& c
 bool FieldCodec<Rect>::Read(Rect& out, const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_array() && j.size() == 4) {
         for (const auto& v : j) {
-            if (!v.is_number()) return ctx.Error("expected a rectangle [x, y, width, height], got " + j.dump());
+            if (!v.is_number())
+                return ctx.Error("expected a rectangle [x, y, width, height], got " + j.dump());
         }
         out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
         return true;

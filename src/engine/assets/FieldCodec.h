@@ -24,7 +24,8 @@ class Asset;
 namespace detail {
 const char* JsonTypeName(const nlohmann::json& j);
 bool ReadValueStruct(std::type_index type, void* value, const nlohmann::json& j, LoadContext& ctx);
-std::shared_ptr<Asset> ReadAssetPath(const nlohmann::json& j, std::type_index wanted, LoadContext& ctx, bool& ok);
+std::shared_ptr<Asset> ReadAssetPath(const nlohmann::json& j, std::type_index wanted, LoadContext& ctx,
+                                     bool& ok);
 bool ReadEnum(std::type_index type, int& out, const nlohmann::json& j, LoadContext& ctx);
 // Splits "#Child/Grandchild:Type"; false (with an error) when malformed.
 bool ParseObjectPath(const nlohmann::json& j, LoadContext& ctx, std::string& path, std::string& typeName);

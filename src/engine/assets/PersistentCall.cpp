@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void PersistentCallList::Invoke() const { InvokeWith(std::any()); }
+void PersistentCallList::Invoke() const {
+    InvokeWith(std::any());
+}
 
 void PersistentCallList::InvokeWith(const std::any& argument) const {
     // Copy: a call may rewire this very list.
@@ -72,8 +74,10 @@ bool BindCall(PersistentCall& call, Object* target, const nlohmann::json* arg, L
 
 }  // namespace
 
-bool FieldCodec<PersistentCallList>::Read(PersistentCallList& out, const nlohmann::json& j, LoadContext& ctx) {
-    if (!j.is_array()) return ctx.Error(std::string("expected a list of calls, got ") + detail::JsonTypeName(j));
+bool FieldCodec<PersistentCallList>::Read(PersistentCallList& out, const nlohmann::json& j,
+                                          LoadContext& ctx) {
+    if (!j.is_array())
+        return ctx.Error(std::string("expected a list of calls, got ") + detail::JsonTypeName(j));
     out.MutableCalls().clear();
     out.MutableCalls().resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
@@ -85,7 +89,8 @@ bool FieldCodec<PersistentCallList>::Read(PersistentCallList& out, const nlohman
                 return ctx.Error("unknown key '" + it.key() + "' in a call");
             }
         }
-        if (!c.contains("method") || !c["method"].is_string()) return ctx.Error("a call needs a \"method\" name");
+        if (!c.contains("method") || !c["method"].is_string())
+            return ctx.Error("a call needs a \"method\" name");
         if (!c.contains("target") || !c["target"].is_string()) return ctx.Error("a call needs a \"target\"");
         PersistentCall* call = &out.MutableCalls()[i];
         call->method = c["method"].get<std::string>();

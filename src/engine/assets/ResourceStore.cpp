@@ -28,7 +28,8 @@ bool Compatible(std::type_index produces, std::type_index wanted) {
     const TypeRegistry& reg = TypeRegistry::Get();
     const TypeInfo* p = reg.Find(produces);
     const TypeInfo* w = reg.Find(wanted);
-    if (!p || !w) return wanted == std::type_index(typeid(Asset)) || produces == std::type_index(typeid(Asset));
+    if (!p || !w)
+        return wanted == std::type_index(typeid(Asset)) || produces == std::type_index(typeid(Asset));
     return p->IsA(*w) || w->IsA(*p);
 }
 
@@ -37,7 +38,8 @@ bool SafeResourcePath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
-        std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view part =
+            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part == ".." || part == "." || part.empty()) return false;
         if (end == std::string_view::npos) break;
         start = end + 1;
@@ -64,7 +66,9 @@ void ResourceStore::RegisterLoader(std::string extension, std::type_index produc
     Loaders().push_back({std::move(extension), produces, std::move(loader)});
 }
 
-void ResourceStore::LogError(const std::string& error) { Log::Error(error); }
+void ResourceStore::LogError(const std::string& error) {
+    Log::Error(error);
+}
 
 std::optional<fs::path> ResourceStore::Find(std::string_view path, std::string_view extension) const {
     if (!SafeResourcePath(path)) return std::nullopt;
@@ -94,7 +98,8 @@ std::vector<std::string> ResourceStore::List(std::string_view folder, std::strin
     return out;
 }
 
-std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, std::type_index wanted, std::string* error) {
+std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, std::type_index wanted,
+                                           std::string* error) {
     auto fail = [&](const std::string& message) -> std::shared_ptr<Asset> {
         if (error) {
             *error = message;
@@ -104,7 +109,8 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, std::type_inde
         return nullptr;
     };
     if (!SafeResourcePath(path)) {
-        return fail("Resource path '" + std::string(path) + "' is not a plain path inside the resource folder");
+        return fail("Resource path '" + std::string(path) +
+                    "' is not a plain path inside the resource folder");
     }
     const TypeInfo* wantedInfo = TypeRegistry::Get().Find(wanted);
     const std::string wantedName = wantedInfo ? wantedInfo->name : "asset";

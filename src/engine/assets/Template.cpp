@@ -20,8 +20,9 @@ namespace {
 using json = nlohmann::json;
 
 // "size" (natural size in world units) is read by importers only.
-constexpr std::string_view OBJECT_KEYS[] = {"name",  "active", "layer",      "tag",      "position", "rotation",
-                                            "scale", "size",   "components", "children", "template", "overrides"};
+constexpr std::string_view OBJECT_KEYS[] = {"name",       "active",   "layer",    "tag",
+                                            "position",   "rotation", "scale",    "size",
+                                            "components", "children", "template", "overrides"};
 
 bool KnownObjectKey(std::string_view key) {
     for (auto k : OBJECT_KEYS) {
@@ -36,13 +37,19 @@ bool ApplyObjectSettings(GameObject& go, const json& j, LoadContext& ctx) {
     if (j.contains("name")) {
         LoadContext::Scope at(ctx, "name");
         std::string name;
-        if (FieldCodec<std::string>::Read(name, j["name"], ctx)) go.SetName(name); else ok = false;
+        if (FieldCodec<std::string>::Read(name, j["name"], ctx))
+            go.SetName(name);
+        else
+            ok = false;
     }
     if (j.contains("active")) {
         LoadContext::Scope at(ctx, "active");
         bool active = true;
         // Detached trees run no hooks, so setting the flag directly is enough.
-        if (FieldCodec<bool>::Read(active, j["active"], ctx)) go.SetActive(active); else ok = false;
+        if (FieldCodec<bool>::Read(active, j["active"], ctx))
+            go.SetActive(active);
+        else
+            ok = false;
     }
     if (j.contains("layer")) {
         LoadContext::Scope at(ctx, "layer");
@@ -58,18 +65,27 @@ bool ApplyObjectSettings(GameObject& go, const json& j, LoadContext& ctx) {
     if (j.contains("tag")) {
         LoadContext::Scope at(ctx, "tag");
         std::string tag;
-        if (FieldCodec<std::string>::Read(tag, j["tag"], ctx)) go.SetTag(tag); else ok = false;
+        if (FieldCodec<std::string>::Read(tag, j["tag"], ctx))
+            go.SetTag(tag);
+        else
+            ok = false;
     }
     Transform* t = go.transform();
     if (j.contains("position")) {
         LoadContext::Scope at(ctx, "position");
         Vec2 p;
-        if (FieldCodec<Vec2>::Read(p, j["position"], ctx)) t->SetLocalPosition(p); else ok = false;
+        if (FieldCodec<Vec2>::Read(p, j["position"], ctx))
+            t->SetLocalPosition(p);
+        else
+            ok = false;
     }
     if (j.contains("rotation")) {
         LoadContext::Scope at(ctx, "rotation");
         float r = 0;
-        if (FieldCodec<float>::Read(r, j["rotation"], ctx)) t->SetLocalRotation(r); else ok = false;
+        if (FieldCodec<float>::Read(r, j["rotation"], ctx))
+            t->SetLocalRotation(r);
+        else
+            ok = false;
     }
     if (j.contains("scale")) {
         LoadContext::Scope at(ctx, "scale");
@@ -173,7 +189,8 @@ bool ApplyOverrides(GameObject& instance, const json& overrides, LoadContext& ct
                     continue;
                 }
                 LoadContext::Scope bad(ctx, k.key());
-                ok = ctx.Error("an object override sets only name, active, layer, tag, position, rotation and scale");
+                ok = ctx.Error(
+                    "an object override sets only name, active, layer, tag, position, rotation and scale");
             }
             ok = ApplyObjectSettings(*target, it.value(), ctx) && ok;
             continue;
@@ -222,8 +239,9 @@ std::unique_ptr<GameObject> BuildNode(const json& j, LoadContext& ctx, int depth
         }
         const std::string path = j["template"].get<std::string>();
         std::string error;
-        auto nested = std::dynamic_pointer_cast<Template>(
-            (ctx.resources() ? ctx.resources() : ResourceStore::Current())->Load(path, typeid(Template), &error));
+        auto nested =
+            std::dynamic_pointer_cast<Template>((ctx.resources() ? ctx.resources() : ResourceStore::Current())
+                                                    ->Load(path, typeid(Template), &error));
         if (!nested) {
             ctx.Error("template '" + path + "' could not be loaded: " + error);
             return nullptr;

@@ -50,7 +50,7 @@ struct InstantiateParams {
     bool overridePose = false;  // place at `position` and `rotation` (world) instead of the template's pose
     Vec2 position{};
     float rotation = 0.0f;
-    bool active = true;         // false: the root starts inactive (pools prepare instances so)
+    bool active = true;  // false: the root starts inactive (pools prepare instances so)
 };
 
 // A live copy in the active scene (or under the parent). Null, with the

@@ -11,8 +11,6 @@
 
 namespace engine {
 
-
-
 // Declares a type's authored fields and wired methods:
 //
 //   KESTRUNE_REGISTER_TYPE(Bullet, engine::Behaviour) {
@@ -130,10 +128,11 @@ bool RegisterType(const char* name, void (*reflect)(TypeBuilder<T>&)) {
 
 // Registers TYPE under NAME with BASE (void for none), then runs the braces
 // that follow with `type`, a TypeBuilder<TYPE>, to declare fields and methods.
-#define KESTRUNE_REGISTER_TYPE_AS(TYPE, BASE, NAME)                                                       \
-    static void KESTRUNE_CONCAT(kestruneReflect_, __LINE__)(::engine::TypeBuilder<TYPE> & type);          \
-    [[maybe_unused]] static const bool KESTRUNE_CONCAT(kestruneRegistered_, __LINE__) =                   \
-        ::engine::detail::RegisterType<TYPE, BASE>(NAME, &KESTRUNE_CONCAT(kestruneReflect_, __LINE__));   \
-    static void KESTRUNE_CONCAT(kestruneReflect_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<TYPE> & type)
+#define KESTRUNE_REGISTER_TYPE_AS(TYPE, BASE, NAME)                                                     \
+    static void KESTRUNE_CONCAT(kestruneReflect_, __LINE__)(::engine::TypeBuilder<TYPE> & type);        \
+    [[maybe_unused]] static const bool KESTRUNE_CONCAT(kestruneRegistered_, __LINE__) =                 \
+        ::engine::detail::RegisterType<TYPE, BASE>(NAME, &KESTRUNE_CONCAT(kestruneReflect_, __LINE__)); \
+    static void KESTRUNE_CONCAT(kestruneReflect_,                                                       \
+                                __LINE__)([[maybe_unused]] ::engine::TypeBuilder<TYPE> & type)
 
 #define KESTRUNE_REGISTER_TYPE(TYPE, BASE) KESTRUNE_REGISTER_TYPE_AS(TYPE, BASE, #TYPE)

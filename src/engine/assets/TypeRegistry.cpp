@@ -23,11 +23,14 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     return it == _byType.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::TypeOf(const Object& object) const { return Find(std::type_index(typeid(object))); }
+const TypeInfo* TypeRegistry::TypeOf(const Object& object) const {
+    return Find(std::type_index(typeid(object)));
+}
 
 TypeInfo& TypeRegistry::Add(TypeInfo info) {
     // Registered names are plain: "IntVariable", not "TamberHelper::Variables::IntVariable".
-    if (auto colon = info.name.rfind("::"); colon != std::string::npos && info.name.find('<') == std::string::npos) {
+    if (auto colon = info.name.rfind("::");
+        colon != std::string::npos && info.name.find('<') == std::string::npos) {
         info.name = info.name.substr(colon + 2);
     }
     if (_byName.count(info.name)) Log::Error("Type '" + info.name + "' is registered twice");

@@ -46,7 +46,7 @@ public:
     std::string name;
     Kind kind = Kind::Other;
     std::type_index cppType = typeid(void);
-    std::type_index baseType = typeid(void);  // typeid(void): no registered base
+    std::type_index baseType = typeid(void);          // typeid(void): no registered base
     std::function<std::unique_ptr<Object>()> create;  // null for abstract types and values
     void* (*fromObject)(Object*) = nullptr;           // Object* to this class's pointer
     std::vector<FieldInfo> fields;

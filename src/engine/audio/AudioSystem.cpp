@@ -9,7 +9,9 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem() { _voices.reserve(VOICE_RESERVE); }
+AudioSystem::AudioSystem() {
+    _voices.reserve(VOICE_RESERVE);
+}
 
 AudioSystem::~AudioSystem() = default;
 

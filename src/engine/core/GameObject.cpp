@@ -55,7 +55,9 @@ void GameObject::RegisterBehaviours() {
     for (const auto& child : _children) child->RegisterBehaviours();
 }
 
-void GameObject::AddChild(std::unique_ptr<GameObject> child) { AdoptChild(std::move(child)); }
+void GameObject::AddChild(std::unique_ptr<GameObject> child) {
+    AdoptChild(std::move(child));
+}
 
 void GameObject::Destroy(GameObject* object) {
     if (!object || object->_destroyRequested) return;

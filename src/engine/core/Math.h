@@ -19,9 +19,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    constexpr Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     float Length() const { return std::sqrt(x * x + y * y); }
@@ -59,7 +71,9 @@ struct Vec2 {
     static constexpr Vec2 Left() { return {-1, 0}; }
 };
 
-constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
+constexpr Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
 
 // Linear RGBA in 0..1.
 struct Color {
@@ -93,7 +107,9 @@ struct Color {
 // An axis-aligned rectangle: `position` is its lower-left corner.
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
-    constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    constexpr bool Contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     constexpr Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     constexpr bool operator==(const Rect&) const = default;
 };
@@ -105,7 +121,9 @@ struct Affine2 {
     Vec2 t{0, 0};
 
     static Affine2 TRS(Vec2 translation, float rotationDegrees, Vec2 scale);
-    constexpr Vec2 TransformPoint(Vec2 p) const { return {a.x * p.x + b.x * p.y + t.x, a.y * p.x + b.y * p.y + t.y}; }
+    constexpr Vec2 TransformPoint(Vec2 p) const {
+        return {a.x * p.x + b.x * p.y + t.x, a.y * p.x + b.y * p.y + t.y};
+    }
     constexpr Vec2 TransformVector(Vec2 v) const { return {a.x * v.x + b.x * v.y, a.y * v.x + b.y * v.y}; }
     constexpr float Determinant() const { return a.x * b.y - b.x * a.y; }
     Affine2 Inverse() const;
@@ -120,12 +138,24 @@ inline constexpr float PI = 3.14159265358979323846f;
 inline constexpr float DEG2RAD = PI / 180.0f;
 inline constexpr float RAD2DEG = 180.0f / PI;
 
-constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-constexpr float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+constexpr float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+constexpr float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+constexpr float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);
 }
@@ -134,7 +164,9 @@ inline float MoveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 // t wrapped into [0, length).
-inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+inline float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 inline float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
     return length - std::fabs(t - length);
@@ -145,7 +177,9 @@ inline float DeltaAngle(float from, float to) {
     return d >= 180.0f ? d - 360.0f : d;
 }
 // Direction of `v` in degrees, 0 along +x, counter-clockwise positive.
-inline float AngleOf(Vec2 v) { return std::atan2(v.y, v.x) * RAD2DEG; }
+inline float AngleOf(Vec2 v) {
+    return std::atan2(v.y, v.x) * RAD2DEG;
+}
 // Unit vector at `degrees`.
 inline Vec2 Direction(float degrees) {
     float r = degrees * DEG2RAD;
@@ -167,7 +201,9 @@ inline float SignedAngle(Vec2 from, Vec2 to) {
     float a = Angle(from, to);
     return Vec2::Cross(from, to) < 0 ? -a : a;
 }
-inline int Sign(float v) { return v < 0 ? -1 : 1; }
+inline int Sign(float v) {
+    return v < 0 ? -1 : 1;
+}
 
 }  // namespace math
 }  // namespace engine

@@ -10,8 +10,12 @@ uint64_t NextInstanceId() {
 
 Object::Object() : _instanceId(NextInstanceId()), _token(std::make_shared<LifeToken>()) {}
 
-Object::Object(std::string name) : Object() { _name = std::move(name); }
+Object::Object(std::string name) : Object() {
+    _name = std::move(name);
+}
 
-Object::~Object() { _token->alive = false; }
+Object::~Object() {
+    _token->alive = false;
+}
 
 }  // namespace engine

@@ -77,7 +77,7 @@ struct RoutineWait {
 namespace detail {
 // Records the wait of the routine being resumed right now; the scheduler reads it.
 void SuspendCurrentRoutine(std::coroutine_handle<> h, RoutineWait wait);
-}
+}  // namespace detail
 
 struct WaitForSeconds {
     float seconds;

@@ -76,7 +76,8 @@ void WaitForSeconds::await_suspend(std::coroutine_handle<> h) {
     detail::SuspendCurrentRoutine(h, {RoutineWait::Kind::GameSeconds, Time::State().time + seconds, {}, 0});
 }
 void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) {
-    detail::SuspendCurrentRoutine(h, {RoutineWait::Kind::RealSeconds, Time::State().unscaledTime + seconds, {}, 0});
+    detail::SuspendCurrentRoutine(
+        h, {RoutineWait::Kind::RealSeconds, Time::State().unscaledTime + seconds, {}, 0});
 }
 void NextFrame::await_suspend(std::coroutine_handle<> h) {
     detail::SuspendCurrentRoutine(h, {RoutineWait::Kind::NextFrame, 0.0, {}, 0});
@@ -96,7 +97,9 @@ void WaitWhile::await_suspend(std::coroutine_handle<> h) {
 }
 
 RoutineScheduler::RoutineScheduler() = default;
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
 RoutineId RoutineScheduler::Start(Routine routine, Behaviour* owner) {
     if (!routine.Valid() || routine.Done()) return 0;
@@ -186,11 +189,16 @@ void RoutineScheduler::ResumeFrameWaits() {
     Pass([&t](Entry& e) {
         if (e.wait.frame >= t.frameCount) return false;
         switch (e.wait.kind) {
-            case RoutineWait::Kind::NextFrame: return true;
-            case RoutineWait::Kind::GameSeconds: return t.time >= e.wait.until;
-            case RoutineWait::Kind::RealSeconds: return t.unscaledTime >= e.wait.until;
-            case RoutineWait::Kind::Until: return e.wait.condition && e.wait.condition();
-            default: return false;
+            case RoutineWait::Kind::NextFrame:
+                return true;
+            case RoutineWait::Kind::GameSeconds:
+                return t.time >= e.wait.until;
+            case RoutineWait::Kind::RealSeconds:
+                return t.unscaledTime >= e.wait.until;
+            case RoutineWait::Kind::Until:
+                return e.wait.condition && e.wait.condition();
+            default:
+                return false;
         }
     });
 }

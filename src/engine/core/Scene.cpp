@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Scene::~Scene() { DestroyAllImmediate(); }
+Scene::~Scene() {
+    DestroyAllImmediate();
+}
 
 std::vector<GameObject*> Scene::Roots() const {
     std::vector<GameObject*> out;

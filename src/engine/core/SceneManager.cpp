@@ -6,16 +6,21 @@
 namespace engine {
 
 SceneManager::SceneManager()
-    : _active(std::make_unique<Scene>("Untitled")), _persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+    : _active(std::make_unique<Scene>("Untitled")),
+      _persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
-SceneManager::~SceneManager() { DestroyAll(); }
+SceneManager::~SceneManager() {
+    DestroyAll();
+}
 
 void SceneManager::DestroyAll() {
     if (_active) _active->DestroyAllImmediate();
     if (_persistent) _persistent->DestroyAllImmediate();
 }
 
-std::vector<Scene*> SceneManager::LoadedScenes() { return {_active.get(), _persistent.get()}; }
+std::vector<Scene*> SceneManager::LoadedScenes() {
+    return {_active.get(), _persistent.get()};
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadScene(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();

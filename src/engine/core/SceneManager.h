@@ -13,7 +13,7 @@ namespace engine {
 
 // A scene load in progress. It completes over the frames that follow the request.
 struct AsyncOperation {
-    float progress = 0.0f;             // 0..1
+    float progress = 0.0f;  // 0..1
     bool isDone = false;
     bool succeeded = false;
     bool allowSceneActivation = true;  // false holds the load at 0.9 until set

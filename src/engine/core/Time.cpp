@@ -14,17 +14,33 @@ float Time::DeltaTime() {
     const TimeState& s = State();
     return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime;
 }
-float Time::UnscaledDeltaTime() { return State().unscaledDeltaTime; }
-float Time::FixedDeltaTime() { return State().fixedDeltaTime; }
+float Time::UnscaledDeltaTime() {
+    return State().unscaledDeltaTime;
+}
+float Time::FixedDeltaTime() {
+    return State().fixedDeltaTime;
+}
 double Time::GameTime() {
     const TimeState& s = State();
     return s.inFixedStep ? s.fixedTime : s.time;
 }
-double Time::UnscaledTime() { return State().unscaledTime; }
-uint64_t Time::FrameCount() { return State().frameCount; }
-float Time::TimeScale() { return State().timeScale; }
-void Time::SetTimeScale(float scale) { State().timeScale = scale < 0.0f ? 0.0f : scale; }
-int Time::TargetFrameRate() { return State().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
+double Time::UnscaledTime() {
+    return State().unscaledTime;
+}
+uint64_t Time::FrameCount() {
+    return State().frameCount;
+}
+float Time::TimeScale() {
+    return State().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    State().timeScale = scale < 0.0f ? 0.0f : scale;
+}
+int Time::TargetFrameRate() {
+    return State().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    State().targetFrameRate = fps;
+}
 
 }  // namespace engine

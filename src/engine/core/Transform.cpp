@@ -80,10 +80,16 @@ Vec2 Transform::lossyScale() const {
     return s;
 }
 
-Vec2 Transform::right() const { return TransformDirection({1, 0}).Normalized(); }
-Vec2 Transform::up() const { return TransformDirection({0, 1}).Normalized(); }
+Vec2 Transform::right() const {
+    return TransformDirection({1, 0}).Normalized();
+}
+Vec2 Transform::up() const {
+    return TransformDirection({0, 1}).Normalized();
+}
 
-Vec2 Transform::TransformDirection(Vec2 local) const { return LocalToWorldMatrix().TransformVector(local); }
+Vec2 Transform::TransformDirection(Vec2 local) const {
+    return LocalToWorldMatrix().TransformVector(local);
+}
 Vec2 Transform::InverseTransformDirection(Vec2 world) const {
     return WorldToLocalMatrix().TransformVector(world);
 }
@@ -127,9 +133,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 }
 
-int Transform::childCount() const { return gameObject()->ChildCount(); }
+int Transform::childCount() const {
+    return gameObject()->ChildCount();
+}
 
-Transform* Transform::GetChild(int index) const { return gameObject()->Child(index)->transform(); }
+Transform* Transform::GetChild(int index) const {
+    return gameObject()->Child(index)->transform();
+}
 
 Transform* Transform::Find(std::string_view path) const {
     GameObject* g = gameObject()->Find(path);

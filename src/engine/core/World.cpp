@@ -12,7 +12,9 @@ World*& CurrentWorld() {
 }
 }  // namespace
 
-World::World() : _previous(CurrentWorld()) { CurrentWorld() = this; }
+World::World() : _previous(CurrentWorld()) {
+    CurrentWorld() = this;
+}
 
 World::~World() {
     // Objects go down while this world is still current: their hooks may use it.
@@ -24,7 +26,9 @@ World::~World() {
     CurrentWorld() = outer == this ? _previous : outer;
 }
 
-World* World::Current() { return CurrentWorld(); }
+World* World::Current() {
+    return CurrentWorld();
+}
 
 void World::StepFrame(float realSeconds, const FrameHooks& hooks) {
     if (realSeconds < 0.0f) realSeconds = 0.0f;
@@ -137,11 +141,17 @@ void World::UnregisterBehaviour(Behaviour* b) {
     }
 }
 
-void World::QueueStart(Behaviour* b) { _pendingStart.emplace_back(b); }
+void World::QueueStart(Behaviour* b) {
+    _pendingStart.emplace_back(b);
+}
 
-void World::QueueDestroy(GameObject* object) { _destroyObjects.emplace_back(object); }
+void World::QueueDestroy(GameObject* object) {
+    _destroyObjects.emplace_back(object);
+}
 
-void World::QueueDestroy(Component* component) { _destroyComponents.emplace_back(component); }
+void World::QueueDestroy(Component* component) {
+    _destroyComponents.emplace_back(component);
+}
 
 GameObject* World::FindGameObject(std::string_view name) {
     for (Scene* s : _scenes.LoadedScenes()) {
@@ -155,7 +165,8 @@ GameObject* World::FindGameObject(std::string_view name) {
 }
 
 size_t World::LiveBehaviourCount() const {
-    return std::count_if(_behaviours.begin(), _behaviours.end(), [](Behaviour* b) { return b && b->IsLive(); });
+    return std::count_if(_behaviours.begin(), _behaviours.end(),
+                         [](Behaviour* b) { return b && b->IsLive(); });
 }
 
 }  // namespace engine

@@ -27,8 +27,8 @@ void PhysicsDebugOverlay::Draw(RenderContext& context) {
     _segments.clear();
     physics->CollectDebugSegments(_segments);
     for (const DebugSegment& s : _segments) {
-        context.device.DrawLine(context.worldToScreen.TransformPoint(s.a), context.worldToScreen.TransformPoint(s.b),
-                                lineWidth, s.color);
+        context.device.DrawLine(context.worldToScreen.TransformPoint(s.a),
+                                context.worldToScreen.TransformPoint(s.b), lineWidth, s.color);
     }
 }
 

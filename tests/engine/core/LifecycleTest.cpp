@@ -64,63 +64,62 @@ TEST_P(Lifecycle, HooksRunInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Lifecycle,
-    ::testing::Values(
-        LifecycleCase{"Creation",
-                      [](engine::Application& app) {
-                          AddProbe(GameObject::Create("a"), "a");
-                          app.StepFrame();
-                          app.StepFrame();
-                      },
-                      {"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate",
-                       "a.FixedUpdate", "a.Update", "a.LateUpdate"}},
-        LifecycleCase{"CreatedInactiveWaitsForActivation",
-                      [](engine::Application& app) {
-                          GameObject* go = GameObject::Create("a");
-                          go->SetActive(false);
-                          AddProbe(go, "a");
-                          app.StepFrame();
-                          g_log.push_back("--");
-                          go->SetActive(true);
-                          go->SetActive(false);
-                          go->SetActive(true);
-                      },
-                      {"--", "a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable"}},
-        LifecycleCase{"DeactivatingAParentDisablesChildren",
-                      [](engine::Application& app) {
-                          GameObject* parent = GameObject::Create("parent");
-                          GameObject* child = GameObject::Create("child", parent);
-                          AddProbe(parent, "parent");
-                          AddProbe(child, "child");
-                          app.StepFrame();
-                          g_log.clear();
-                          parent->SetActive(false);
-                          app.StepFrame();  // nothing runs while inactive
-                          EXPECT_TRUE(child->activeSelf());
-                          EXPECT_FALSE(child->activeInHierarchy());
-                      },
-                      {"parent.OnDisable", "child.OnDisable"}},
-        LifecycleCase{"DisabledInItsOwnAwake",
-                      [](engine::Application& app) {
-                          AddProbe(GameObject::Create("a"), "a", /*disableInAwake=*/true);
-                          app.StepFrame();
-                      },
-                      {"a.Awake"}},
-        LifecycleCase{"DestroyedAtTheEndOfTheFrame",
-                      [](engine::Application& app) {
-                          GameObject* victim = GameObject::Create("victim");
-                          AddProbe(victim, "v");
-                          Probe* killer = AddProbe(GameObject::Create("killer"), "k");
-                          app.StepFrame();
-                          g_log.clear();
-                          killer->onUpdate = [victim](Probe&) { GameObject::Destroy(victim); };
-                          engine::Ref<GameObject> ref(victim);
-                          app.StepFrame();
-                          EXPECT_FALSE(ref);
-                          killer->onUpdate = nullptr;
-                      },
-                      // The victim still gets its LateUpdate in the frame it was destroyed in.
-                      {"v.FixedUpdate", "k.FixedUpdate", "v.Update", "k.Update", "v.LateUpdate",
-                       "k.LateUpdate", "v.OnDisable", "v.OnDestroy"}}),
+    ::testing::Values(LifecycleCase{"Creation",
+                                    [](engine::Application& app) {
+                                        AddProbe(GameObject::Create("a"), "a");
+                                        app.StepFrame();
+                                        app.StepFrame();
+                                    },
+                                    {"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update",
+                                     "a.LateUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate"}},
+                      LifecycleCase{"CreatedInactiveWaitsForActivation",
+                                    [](engine::Application& app) {
+                                        GameObject* go = GameObject::Create("a");
+                                        go->SetActive(false);
+                                        AddProbe(go, "a");
+                                        app.StepFrame();
+                                        g_log.push_back("--");
+                                        go->SetActive(true);
+                                        go->SetActive(false);
+                                        go->SetActive(true);
+                                    },
+                                    {"--", "a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable"}},
+                      LifecycleCase{"DeactivatingAParentDisablesChildren",
+                                    [](engine::Application& app) {
+                                        GameObject* parent = GameObject::Create("parent");
+                                        GameObject* child = GameObject::Create("child", parent);
+                                        AddProbe(parent, "parent");
+                                        AddProbe(child, "child");
+                                        app.StepFrame();
+                                        g_log.clear();
+                                        parent->SetActive(false);
+                                        app.StepFrame();  // nothing runs while inactive
+                                        EXPECT_TRUE(child->activeSelf());
+                                        EXPECT_FALSE(child->activeInHierarchy());
+                                    },
+                                    {"parent.OnDisable", "child.OnDisable"}},
+                      LifecycleCase{"DisabledInItsOwnAwake",
+                                    [](engine::Application& app) {
+                                        AddProbe(GameObject::Create("a"), "a", /*disableInAwake=*/true);
+                                        app.StepFrame();
+                                    },
+                                    {"a.Awake"}},
+                      LifecycleCase{"DestroyedAtTheEndOfTheFrame",
+                                    [](engine::Application& app) {
+                                        GameObject* victim = GameObject::Create("victim");
+                                        AddProbe(victim, "v");
+                                        Probe* killer = AddProbe(GameObject::Create("killer"), "k");
+                                        app.StepFrame();
+                                        g_log.clear();
+                                        killer->onUpdate = [victim](Probe&) { GameObject::Destroy(victim); };
+                                        engine::Ref<GameObject> ref(victim);
+                                        app.StepFrame();
+                                        EXPECT_FALSE(ref);
+                                        killer->onUpdate = nullptr;
+                                    },
+                                    // The victim still gets its LateUpdate in the frame it was destroyed in.
+                                    {"v.FixedUpdate", "k.FixedUpdate", "v.Update", "k.Update", "v.LateUpdate",
+                                     "k.LateUpdate", "v.OnDisable", "v.OnDestroy"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Lifecycle, StartRunsOnceEvenAfterReenabling) {
