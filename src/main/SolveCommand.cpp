@@ -75,7 +75,8 @@ int Solve(const std::vector<std::string>& args) {
         std::fprintf(stderr, "kestrune solve: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(stderr, "%d simulated shots in %.1f s\n", solver.Simulations(), seconds);
+    std::fprintf(stderr, "%d simulations, %d simulated shots in %.1f s\n", solver.Simulations(),
+                 solver.ShotsSimulated(), seconds);
     if (!solution) {
         std::printf("solution: none within %d shots\n", maxShots);
         return 1;
