@@ -49,6 +49,10 @@ int Play(const std::vector<std::string>& args) {
     options.seed = static_cast<uint32_t>(seed);
     options.dataFolder = dataDir;
     Kestrune::LevelSession session(options);
+    if (!headless && session.app().WindowFailed()) {
+        std::fprintf(stderr, "kestrune play: no window could be opened (see the log); add --headless to play without one\n");
+        return 1;
+    }
     std::string error;
     if (!session.Load(level, error)) {
         std::fprintf(stderr, "kestrune play: %s\n", error.c_str());
