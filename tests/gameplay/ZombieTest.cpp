@@ -224,6 +224,7 @@ TEST_P(ZombieCrush, OnlyHeavyObjectsAtDeathSpeedCrush) {
     const CrushCase& c = GetParam();
     engine::Physics2D::SetGravity({0, 0});
     ZombieController* z = Spawn({0, 0});
+    engine::Ref<ZombieController> alive(z);  // a crushed zombie is taken down
     engine::GameObject* word = z->CrunchEffect();
     engine::GameObject* crate = engine::GameObject::Create("Crate", level);
     crate->SetLayer(engine::LayerMask::NameToLayer(c.layer));
@@ -232,7 +233,7 @@ TEST_P(ZombieCrush, OnlyHeavyObjectsAtDeathSpeedCrush) {
     crate->AddConfiguredComponent<engine::BoxCollider2D>([](auto& box) { box.size = {0.8f, 0.8f}; });
     body->SetVelocity({0, -c.speed});
     Frames(25);
-    EXPECT_EQ(z->IsKilled(), c.crushed);
+    EXPECT_EQ(!alive || alive->IsKilled(), c.crushed);
     EXPECT_EQ(Shown(word), c.crushed);
     if (c.crushed) {
         EXPECT_EQ(Played("ZombieHit"), 1);  // the impact sound

@@ -10,20 +10,22 @@ namespace engine {
 template <typename T>
 class CurrentInstance {
 public:
-    static T* Current() { return _current; }
+    // Cast on the way out, when the object is whole (during its constructor
+    // and destructor it is not yet, or no longer, a T).
+    static T* Current() { return static_cast<T*>(_current); }
 
     CurrentInstance(const CurrentInstance&) = delete;
     CurrentInstance& operator=(const CurrentInstance&) = delete;
 
 protected:
-    CurrentInstance() : _previous(_current) { _current = static_cast<T*>(this); }
+    CurrentInstance() : _previous(_current) { _current = this; }
     ~CurrentInstance() {
-        if (_current == static_cast<T*>(this)) _current = _previous;
+        if (_current == this) _current = _previous;
     }
 
 private:
-    T* _previous;
-    static inline T* _current = nullptr;
+    CurrentInstance* _previous;
+    static inline CurrentInstance* _current = nullptr;
 };
 
 }  // namespace engine
