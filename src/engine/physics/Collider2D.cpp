@@ -1,4 +1,5 @@
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Box2DConvert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,10 @@
 
 namespace engine {
 
+using box2d::B;
+using box2d::ColliderOf;
+using box2d::V;
+
 KESTRUNE_REGISTER_TYPE(Collider2D, Behaviour) {
     type.Field("isTrigger", &Collider2D::isTrigger)
         .Field("offset", &Collider2D::offset)
@@ -20,12 +25,6 @@ KESTRUNE_REGISTER_TYPE(Collider2D, Behaviour) {
 }
 
 namespace {
-b2Vec2 B(Vec2 v) {
-    return {v.x, v.y};
-}
-Vec2 V(b2Vec2 v) {
-    return {v.x, v.y};
-}
 
 // The body's frame as an affine map from body space to world space.
 Affine2 BodyFrame(const b2Body* body) {

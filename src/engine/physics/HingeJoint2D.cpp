@@ -1,4 +1,5 @@
 #include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/Box2DConvert.h"
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +9,10 @@
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
+
+using box2d::B;
+using box2d::ColliderOf;
+using box2d::V;
 
 KESTRUNE_REGISTER_TYPE(HingeJoint2D, Behaviour) {
     type.Field("connectedBody", &HingeJoint2D::connectedBody)
@@ -23,15 +28,6 @@ KESTRUNE_REGISTER_TYPE(HingeJoint2D, Behaviour) {
         .Field("maxMotorTorque", &HingeJoint2D::maxMotorTorque)
         .Field("breakForce", &HingeJoint2D::breakForce);
 }
-
-namespace {
-b2Vec2 B(Vec2 v) {
-    return {v.x, v.y};
-}
-Vec2 V(b2Vec2 v) {
-    return {v.x, v.y};
-}
-}  // namespace
 
 HingeJoint2D::~HingeJoint2D() {
     Release();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Box2DConvert.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -10,16 +11,11 @@
 #include <box2d/b2_distance.h>
 
 namespace engine {
+
+using box2d::B;
+using box2d::ColliderOf;
+using box2d::V;
 namespace {
-b2Vec2 B(Vec2 v) {
-    return {v.x, v.y};
-}
-Vec2 V(b2Vec2 v) {
-    return {v.x, v.y};
-}
-Collider2D* ColliderOf(b2Fixture* f) {
-    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-}
 
 b2AABB PointBox(Vec2 p, float r) {
     b2AABB box;

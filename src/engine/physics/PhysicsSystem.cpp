@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Box2DConvert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,22 +16,10 @@
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
-namespace {
-PhysicsSystem*& CurrentSystem() {
-    static PhysicsSystem* current = nullptr;
-    return current;
-}
-b2Vec2 B(Vec2 v) {
-    return {v.x, v.y};
-}
-Vec2 V(b2Vec2 v) {
-    return {v.x, v.y};
-}
-Collider2D* ColliderOf(b2Fixture* f) {
-    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-}
 
-}  // namespace
+using box2d::B;
+using box2d::ColliderOf;
+using box2d::V;
 
 struct PhysicsSystem::ContactEvent {
     enum Kind : uint8_t { COLLISION_ENTER, COLLISION_EXIT, TRIGGER_ENTER, TRIGGER_EXIT };
@@ -170,8 +159,6 @@ PhysicsSystem::PhysicsSystem(std::shared_ptr<PhysicsSettings> settings)
 }
 
 void PhysicsSystem::Init() {
-    _previous = CurrentSystem();
-    CurrentSystem() = this;
     _world = std::make_unique<b2World>(B(_settings->gravity));
     _recorder = std::make_unique<ContactRecorder>(*this);
     _destruction = std::make_unique<DestructionListener>();
@@ -211,11 +198,6 @@ PhysicsSystem::~PhysicsSystem() {
     _world->SetContactListener(nullptr);
     _world->SetDestructionListener(nullptr);
     _world.reset();
-    if (CurrentSystem() == this) CurrentSystem() = _previous;
-}
-
-PhysicsSystem* PhysicsSystem::Current() {
-    return CurrentSystem();
 }
 
 void PhysicsSystem::ApplySettings(std::shared_ptr<PhysicsSettings> settings) {

@@ -9,6 +9,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/app/EngineSystem.h"
+#include "engine/core/CurrentInstance.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/ContactFilter2D.h"
@@ -47,18 +48,13 @@ struct DebugSegment {
 //      their next FixedUpdate)
 //   6. recorded contacts are delivered as OnCollisionEnter2D/Exit2D and
 //      OnTriggerEnter2D/Exit2D; those callbacks may destroy, spawn and move freely
-class PhysicsSystem : public EngineSystem {
+class PhysicsSystem : public EngineSystem, public CurrentInstance<PhysicsSystem> {
 public:
     // Loads "Settings/PhysicsSettings" from `store` when it has one; the
     // built-in project layers otherwise.
     explicit PhysicsSystem(ResourceStore* store = nullptr);
     explicit PhysicsSystem(std::shared_ptr<PhysicsSettings> settings);
     ~PhysicsSystem() override;
-    PhysicsSystem(const PhysicsSystem&) = delete;
-    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
-
-    // The most recently created system still alive, or null.
-    static PhysicsSystem* Current();
 
     void FixedStep() override;
     // One full physics update of `dt` seconds (FixedStep uses the fixed step).
@@ -168,7 +164,6 @@ private:
     int _debugRayCount = 0;
     uint32_t _queryStamp = 0;
     float _lastDt = 0.02f;
-    PhysicsSystem* _previous = nullptr;
     PhysicsCallLog* _callLog = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/Box2DConvert.h"
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
@@ -7,6 +8,10 @@
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
+
+using box2d::B;
+using box2d::ColliderOf;
+using box2d::V;
 
 KESTRUNE_REGISTER_TYPE(Rigidbody2D, Component) {
     TypeRegistry::Get().AddEnum(typeid(RigidbodyType2D), {{"Dynamic", 0}, {"Kinematic", 1}, {"Static", 2}});
@@ -31,12 +36,6 @@ b2BodyType ToBox2D(RigidbodyType2D t) {
         default:
             return b2_dynamicBody;
     }
-}
-b2Vec2 B(Vec2 v) {
-    return {v.x, v.y};
-}
-Vec2 V(b2Vec2 v) {
-    return {v.x, v.y};
 }
 }  // namespace
 
