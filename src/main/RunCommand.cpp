@@ -7,11 +7,12 @@
 
 namespace {
 
-constexpr const char* START_SCENE = "Scenes/Start";
+// Without --scene: the engine demo (the game itself starts with `kestrune` alone).
+constexpr const char* DEFAULT_SCENE = "Scenes/Demo";
 
 int Run(const std::vector<std::string>& args) {
     kestrune::cli::ArgReader reader(args);
-    std::string scene = START_SCENE;
+    std::string scene = DEFAULT_SCENE;
     reader.Value("--scene", scene);
     const bool headless = reader.Flag("--headless");
     int frames = -1;
