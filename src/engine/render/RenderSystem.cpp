@@ -20,7 +20,9 @@ void RenderSystem::UpdateVisibility(const Camera* camera) {
     const std::vector<Renderer*> renderers = Renderer::All();
     const Rect view = camera ? camera->ViewRect() : Rect{};
     for (Renderer* r : renderers) {
-        if (std::find(Renderer::All().begin(), Renderer::All().end(), r) == Renderer::All().end()) continue;
+        // Live is the same as listed: a handler may have disabled it meanwhile
+        // (objects are only freed at the end of the frame).
+        if (!r->IsLive()) continue;
         Rect bounds;
         r->SetVisible(camera && r->GetWorldBounds(bounds) && Overlaps(bounds, view));
     }
