@@ -1,9 +1,19 @@
 #include "engine/render/RenderDevice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace engine {
+
+Vec2 RenderDevice::LayoutToOutput(Vec2 p) const {
+    const Vec2 layout = LayoutSize(), output = OutputSize();
+    if (layout.x <= 0 || layout.y <= 0) return p;
+    // The letterbox: the layout scaled to fit, centred on the output.
+    const float scale = std::min(output.x / layout.x, output.y / layout.y);
+    const Vec2 offset{(output.x - layout.x * scale) * 0.5f, (output.y - layout.y * scale) * 0.5f};
+    return {offset.x + p.x * scale, offset.y + p.y * scale};
+}
 
 void RenderDevice::DrawTexture(const Texture* texture, Rect uv, Vec2 center, Vec2 size, float degrees,
                                bool flipX, bool flipY, Color color) {

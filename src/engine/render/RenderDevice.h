@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,8 +42,26 @@ class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
 
-    // The reference layout every call is measured in, 1080x1920 unless set otherwise.
+    // The reference layout world drawing is measured in, 1080x1920 unless set
+    // otherwise; it is letterboxed into the output to keep its aspect.
     virtual Vec2 LayoutSize() const = 0;
+    // Real pixels of what is drawn into: the window's drawable area or the image.
+    // Changes when a window is resized or turned.
+    virtual Vec2 OutputSize() const = 0;
+
+    // --- drawing spaces -------------------------------------------------------
+    // Every frame starts in the layout space. Interface canvases cover the
+    // whole output instead, bars included: in canvas space the following calls
+    // are measured in `size` units stretched over the output (pass a size with
+    // the output's aspect, as a canvas scaler gives). EndFrame goes back to
+    // the layout space, which is also what pointer positions are reported in.
+    virtual void SetCanvasSpace(Vec2 size) = 0;
+    virtual void SetLayoutSpace() = 0;
+    // Clips the following calls to `rect` (in the current space, top-left
+    // corner and size); none lifts the clip. Cleared by a change of space.
+    virtual void SetClipRect(const std::optional<Rect>& rect) = 0;
+    // Where a layout point lands on the output, in output pixels.
+    Vec2 LayoutToOutput(Vec2 layoutPoint) const;
 
     virtual void BeginFrame(Color background) = 0;
     virtual void DrawQuad(const RenderQuad& quad) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,10 +34,16 @@ public:
     // The pixel at (x, y) from the top-left; clear outside the image.
     Color GetPixel(int x, int y) const;
 
+    // Code that writes into surface() after creation (a glyph atlas) calls
+    // MarkChanged, so devices upload the pixels again before the next draw.
+    uint64_t version() const { return _version; }
+    void MarkChanged() { ++_version; }
+
 private:
     SDL_Surface* _surface = nullptr;
     int _width = 0;
     int _height = 0;
+    uint64_t _version = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/ui/RichText.h"
+
 #include "engine/assets/TypeBuilder.h"
 
 namespace engine {
@@ -16,5 +18,7 @@ KESTRUNE_REGISTER_TYPE(Text, Behaviour) {
         .Field("alignment", &Text::alignment)
         .Method("SetText", &Text::SetText);
 }
+
+KESTRUNE_REGISTER_TYPE(RichText, Text) {}
 
 }  // namespace engine

@@ -32,9 +32,50 @@ SDL_Vertex ToSdl(const RenderVertex& v) {
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, Vec2 layout) : _renderer(renderer), _layout(layout) {
     if (_renderer) {
-        SDL_RenderSetLogicalSize(_renderer, static_cast<int>(layout.x), static_cast<int>(layout.y));
+        SetLayoutSpace();
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     }
+}
+
+Vec2 SdlRenderDevice::OutputSize() const {
+    int w = 0, h = 0;
+    if (!_renderer || SDL_GetRendererOutputSize(_renderer, &w, &h) != 0) return _layout;
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderDevice::SetCanvasSpace(Vec2 size) {
+    if (!_renderer || !(size.x >= 1 && size.y >= 1)) return;
+    const Vec2 rounded{std::round(size.x), std::round(size.y)};
+    if (rounded == _space) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    // A logical size with the output's aspect fills it without bars.
+    SDL_RenderSetLogicalSize(_renderer, static_cast<int>(rounded.x), static_cast<int>(rounded.y));
+    _space = rounded;
+}
+
+void SdlRenderDevice::SetLayoutSpace() {
+    if (!_renderer) return;
+    // SDL letterboxes the layout and maps the mouse and fingers back into it.
+    if (_space != _layout) {
+        SDL_RenderSetLogicalSize(_renderer, static_cast<int>(_layout.x), static_cast<int>(_layout.y));
+        _space = _layout;
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void SdlRenderDevice::SetClipRect(const std::optional<Rect>& rect) {
+    if (!_renderer) return;
+    if (!rect) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const int x0 = static_cast<int>(std::floor(rect->x)), y0 = static_cast<int>(std::floor(rect->y));
+    const int x1 = static_cast<int>(std::ceil(rect->x + rect->width));
+    const int y1 = static_cast<int>(std::ceil(rect->y + rect->height));
+    SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(_renderer, &clip);
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -76,7 +117,20 @@ void SdlRenderDevice::DropStale() {
 
 SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
     if (!_renderer || !texture.surface()) return nullptr;
-    if (auto it = _textures.find(texture.InstanceId()); it != _textures.end()) return it->second.texture;
+    if (auto it = _textures.find(texture.InstanceId()); it != _textures.end()) {
+        CachedTexture& cached = it->second;
+        if (cached.version == texture.version()) return cached.texture;
+        // Pixels changed in memory (a glyph atlas grew): refresh the copy in place.
+        int w = 0, h = 0;
+        SDL_QueryTexture(cached.texture, nullptr, nullptr, &w, &h);
+        if (w == texture.width() && h == texture.height()) {
+            SDL_UpdateTexture(cached.texture, nullptr, texture.surface()->pixels, texture.surface()->pitch);
+            cached.version = texture.version();
+            return cached.texture;
+        }
+        SDL_DestroyTexture(cached.texture);
+        _textures.erase(it);
+    }
     SDL_Texture* gpu = SDL_CreateTextureFromSurface(_renderer, texture.surface());
     if (!gpu) {
         Log::Error("Texture '" + texture.Name() + "' could not be uploaded: " + SDL_GetError());
@@ -85,7 +139,7 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
     SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
     // Sprites are scaled on a phone screen; linear filtering keeps their edges smooth.
     SDL_SetTextureScaleMode(gpu, SDL_ScaleModeLinear);
-    _textures[texture.InstanceId()] = {texture.Token(), gpu};
+    _textures[texture.InstanceId()] = {texture.Token(), gpu, texture.version()};
     return gpu;
 }
 
@@ -106,8 +160,8 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const Rend
     if (!_renderer || vertices.empty() || indices.size() < 3) return;
     SDL_Texture* gpu = texture ? Upload(*texture) : nullptr;
     if (texture && !gpu) return;
-    std::vector<SDL_Vertex> sdl;
-    sdl.reserve(vertices.size());
+    std::vector<SDL_Vertex>& sdl = _vertexScratch;
+    sdl.clear();
     for (const auto& v : vertices) sdl.push_back(ToSdl(v));
     const int count = static_cast<int>(indices.size() / 3 * 3);
     for (int i = 0; i < count; ++i) {
@@ -165,7 +219,9 @@ Vec2 SdlRenderDevice::MeasureText(const Font& font, int pixelSize, std::string_v
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void SdlRenderDevice::EndFrame() {}
+void SdlRenderDevice::EndFrame() {
+    SetLayoutSpace();
+}
 
 bool SdlRenderDevice::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
     if (!_renderer) {

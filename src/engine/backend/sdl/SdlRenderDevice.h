@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/render/RenderDevice.h"
@@ -20,6 +21,10 @@ public:
     ~SdlRenderDevice() override;
 
     Vec2 LayoutSize() const override { return _layout; }
+    Vec2 OutputSize() const override;
+    void SetCanvasSpace(Vec2 size) override;
+    void SetLayoutSpace() override;
+    void SetClipRect(const std::optional<Rect>& rect) override;
     void BeginFrame(Color background) override;
     void DrawQuad(const RenderQuad& quad) override;
     void DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
@@ -45,6 +50,7 @@ private:
     struct CachedTexture {
         std::shared_ptr<LifeToken> alive;
         SDL_Texture* texture = nullptr;
+        uint64_t version = 0;  // the Texture's pixels this copy holds
     };
     struct CachedText {
         SDL_Texture* texture = nullptr;
@@ -60,7 +66,9 @@ private:
     SDL_Renderer* _renderer;
     Vec2 _layout;
     uint64_t _frame = 0;
-    std::map<uint64_t, CachedTexture> _textures;                             // by Texture instance id
+    Vec2 _space;                                  // logical size set on the renderer now
+    std::vector<SDL_Vertex> _vertexScratch;       // reused by every DrawTriangles
+    std::map<uint64_t, CachedTexture> _textures;  // by Texture instance id
     std::map<std::tuple<std::string, int, std::string>, CachedText> _texts;  // font file, size, text
 };
 

@@ -16,7 +16,10 @@ public:
         ReleaseGpuResources();
         SDL_DestroyRenderer(renderer());
     }
-    void EndFrame() override { SDL_RenderPresent(renderer()); }
+    void EndFrame() override {
+        SdlRenderDevice::EndFrame();
+        SDL_RenderPresent(renderer());
+    }
 };
 
 }  // namespace
