@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "flow/LevelSession.h"
 #include "main/Command.h"
+#include "main/LanguageOption.h"
 
 namespace {
 
@@ -34,6 +35,11 @@ int Play(const std::vector<std::string>& args) {
         }
         shots.push_back(a);
     }
+    std::string languageError;
+    if (!kestrune::cli::ApplyLanguageOption(reader, languageError)) {
+        std::fprintf(stderr, "kestrune play: %s\n", languageError.c_str());
+        return 2;
+    }
     if (std::string error = reader.Finish(); !error.empty() || !haveLevel) {
         std::fprintf(stderr, "kestrune play: %s\n",
                      error.empty() ? "--level <group>/<level> is needed" : error.c_str());
@@ -50,7 +56,9 @@ int Play(const std::vector<std::string>& args) {
     options.dataFolder = dataDir;
     Kestrune::LevelSession session(options);
     if (!headless && session.app().WindowFailed()) {
-        std::fprintf(stderr, "kestrune play: no window could be opened (see the log); add --headless to play without one\n");
+        std::fprintf(
+            stderr,
+            "kestrune play: no window could be opened (see the log); add --headless to play without one\n");
         return 1;
     }
     std::string error;
@@ -104,9 +112,9 @@ int Play(const std::vector<std::string>& args) {
 KESTRUNE_COMMAND(
     {"play",
      "play --level <group>/<level> [--headless --shot DEG ...] [--seed N] [--screenshot FILE] "
-     "[--screenshots DIR] [--data-dir D]",
+     "[--screenshots DIR] [--data-dir D] [--language CODE]",
      "plays a level in a window (mouse = finger, R restarts, N next level after a win, Esc quits), or "
      "headless with scripted "
      "shots (0 = right, counter-clockwise), printing the result; --screenshots saves the start, each aim, "
-     "each shot in flight and the end",
+     "each shot in flight and the end; --language shows the texts in CODE (EN_GB, JA)",
      &Play});

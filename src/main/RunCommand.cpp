@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "main/Command.h"
+#include "main/LanguageOption.h"
 
 namespace {
 
@@ -23,6 +24,11 @@ int Run(const std::vector<std::string>& args) {
     reader.Value("--screenshot", screenshot);
     std::string dataDir;
     if (reader.Value("--data-dir", dataDir)) engine::DataFolder::Set(dataDir);
+    std::string languageError;
+    if (!kestrune::cli::ApplyLanguageOption(reader, languageError)) {
+        std::fprintf(stderr, "kestrune run: %s\n", languageError.c_str());
+        return 2;
+    }
     if (std::string error = reader.Finish(); !error.empty()) {
         std::fprintf(stderr, "kestrune run: %s\n", error.c_str());
         return 2;
@@ -64,7 +70,9 @@ int Run(const std::vector<std::string>& args) {
 
 KESTRUNE_COMMAND(
     {"run",
-     "run [--scene <template>] [--headless] [--frames N] [--seed N] [--data-dir D] [--screenshot out.png]",
+     "run [--scene <template>] [--headless] [--frames N] [--seed N] [--data-dir D] [--screenshot out.png] "
+     "[--language CODE]",
      "runs a scene in a window, or headless for N frames at a fixed frame time; "
-     "--screenshot saves the last frame as a PNG",
+     "--screenshot saves the last frame as a PNG; --language shows the texts in CODE (EN_GB, JA) "
+     "instead of the device's language",
      &Run});

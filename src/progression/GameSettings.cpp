@@ -9,6 +9,7 @@
 #include "engine/platform/AppVersion.h"
 #include "engine/platform/Clock.h"
 #include "flow/LevelGroupManager.h"
+#include "localization/Localization.h"
 #include "progression/FileManager.h"
 #include "services/AchievementManager.h"
 #include "services/GameAnalyticsEventManager.h"
@@ -71,13 +72,37 @@ void GameSettings::LoadFromFile(const std::string& fileName) {
     useBloodFX = f.GetBool(USE_BLOOD_FX_KEY, false);
 
     const auto heroName = f.GetString(CURRENT_HERO, std::nullopt);
-    if (heroName && !heroName->empty() && heroList) {
-        // By display name, as stored; the last match wins.
-        for (int i = 0; i < heroList->GetHeroCount(); ++i) {
-            auto hero = heroList->GetHeroAtIndex(i);
-            if (hero && hero->HeroName() == *heroName) _currentHero = hero;
-        }
+    if (heroName && !heroName->empty()) {
+        if (auto hero = FindStoredHero(*heroName)) _currentHero = hero;
     }
+}
+
+std::shared_ptr<HeroType> GameSettings::FindStoredHero(const std::string& stored) const {
+    if (!heroList) return nullptr;
+    const int count = heroList->GetHeroCount();
+    // The file holds the display name in the language of the day it was saved;
+    // the current language's name comes first, and among those the last match wins.
+    std::shared_ptr<HeroType> found;
+    for (int i = 0; i < count; ++i) {
+        auto hero = heroList->GetHeroAtIndex(i);
+        if (hero && hero->HeroName() == stored) found = hero;
+    }
+    if (found) return found;
+    // The player may have changed the device's language since: try the key, then
+    // the hero's name in every shipped language.
+    for (int i = 0; i < count; ++i) {
+        auto hero = heroList->GetHeroAtIndex(i);
+        if (hero && hero->heroNameKey == stored) return hero;
+    }
+    Localization* table = Localization::instance();
+    if (!table) return nullptr;
+    for (int i = 0; i < count; ++i) {
+        auto hero = heroList->GetHeroAtIndex(i);
+        if (!hero) continue;
+        const std::vector<std::string> names = table->TextsInEveryLanguage(hero->heroNameKey);
+        if (std::find(names.begin(), names.end(), stored) != names.end()) return hero;
+    }
+    return nullptr;
 }
 
 bool GameSettings::Save() {

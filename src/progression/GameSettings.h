@@ -79,6 +79,9 @@ public:
 
 private:
     static void SetBalance(TamberHelper::Variables::IntReference& balance, int value);
+    // The hero a stored "CurrentHero" text names: by display name in the current
+    // language, else by key, else by its name in any shipped language.
+    std::shared_ptr<HeroType> FindStoredHero(const std::string& stored) const;
 
     std::shared_ptr<HeroType> _currentHero;
     std::unique_ptr<SaveFile> _saveFile;

@@ -16,6 +16,7 @@
 #include "engine/platform/LocalAnalyticsClient.h"
 #include "engine/platform/LocalGamesServiceClient.h"
 #include "flow/LevelOrder.h"
+#include "localization/Localization.h"
 #include "progression/GameSettings.h"
 #include "progression/HeroType.h"
 #include "services/AchievementManager.h"
@@ -90,6 +91,8 @@ private:
         Kestrune::LevelOrder::ResetInstance();
         Kestrune::GooglePlayManager::ResetForTests();
         Kestrune::HeroType::SetNameLookup({});
+        Kestrune::Localization::ResetInstance();
+        Kestrune::Localization::ForceLanguage(std::nullopt);
     }
 
     std::string _root;
