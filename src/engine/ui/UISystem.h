@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/app/EngineSystem.h"
@@ -10,6 +11,7 @@
 namespace engine {
 
 class Canvas;
+class EventSystem;
 class GameObject;
 struct UIDrawContext;
 
@@ -33,6 +35,8 @@ public:
     static void RefreshCanvases(Vec2 outputSize);
     // The output size the canvases were last laid out for.
     Vec2 outputSize() const { return _outputSize; }
+    // The pointer events of the interface, processed in PollInput.
+    EventSystem& events() { return *_events; }
 
 private:
     void DrawTree(GameObject* object, UIDrawContext& context);
@@ -41,6 +45,7 @@ private:
     Vec2 _outputSize{1080, 1920};
     std::vector<Canvas*> _sorted;  // reused every frame
     LayoutPass _layout;
+    std::unique_ptr<EventSystem> _events;
 };
 
 }  // namespace engine
