@@ -20,6 +20,8 @@ struct CsvCase {
     int rows;
     int columns;
     std::vector<Cell> cells;  // row-major, rows x columns
+
+    friend void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CsvReading : public testing::TestWithParam<CsvCase> {};
