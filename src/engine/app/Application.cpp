@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 namespace {
@@ -84,6 +85,8 @@ Application::Application(ApplicationConfig config) : _config(std::move(config)) 
             static_cast<RenderSystem*>(AddSystem(std::make_unique<RenderSystem>(device, std::move(image))));
         render->SetDrawEveryFrame(_config.headlessDrawEveryFrame);
     }
+    // After input (its poll reads this frame's pointer) and over the renderer it draws with.
+    AddSystem(std::make_unique<UISystem>(GetSystem<RenderSystem>()));
 
     _hooks.pollInput = [this] {
         for (auto& s : _systems) s->PollInput();

@@ -32,6 +32,7 @@ void RenderSystem::DrawWorld(RenderDevice& device) const {
     Camera* camera = Camera::main();
     if (!camera) {
         device.BeginFrame(Color::Black());
+        for (RenderOverlay* overlay : _overlays) overlay->DrawOverlay(device);
         device.EndFrame();
         return;
     }
@@ -49,6 +50,7 @@ void RenderSystem::DrawWorld(RenderDevice& device) const {
         if (!r->GetWorldBounds(bounds) || !Overlaps(bounds, context.view)) continue;
         r->Draw(context);
     }
+    for (RenderOverlay* overlay : _overlays) overlay->DrawOverlay(device);
     device.EndFrame();
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/EngineSystem.h"
 #include "engine/core/CurrentInstance.h"
@@ -11,6 +12,14 @@
 namespace engine {
 
 class Camera;
+
+// Something drawn over the world at the end of every frame the render system
+// draws (the interface), after every renderer and before the frame ends.
+class RenderOverlay {
+public:
+    virtual ~RenderOverlay() = default;
+    virtual void DrawOverlay(RenderDevice& device) = 0;
+};
 
 // Draws every live renderer through the main camera at the render step of
 // the frame, sorted by sorting layer, then order in layer, then creation, and
@@ -36,6 +45,10 @@ public:
     // at `width` x `height`, since a presented frame cannot be read back.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error, int width, int height);
 
+    // Overlays draw in the order they were added; the owner removes its own.
+    void AddOverlay(RenderOverlay* overlay) { _overlays.push_back(overlay); }
+    void RemoveOverlay(RenderOverlay* overlay) { std::erase(_overlays, overlay); }
+
 private:
     void UpdateVisibility(const Camera* camera);
 
@@ -43,6 +56,7 @@ private:
     std::unique_ptr<RenderDevice> _owned;
     uint64_t _framesDrawn = 0;
     bool _drawEveryFrame = true;
+    std::vector<RenderOverlay*> _overlays;
 };
 
 }  // namespace engine

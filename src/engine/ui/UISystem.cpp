@@ -1,0 +1,64 @@
+#include "engine/ui/UISystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+UISystem::UISystem(RenderSystem* render) : _render(render) {
+    if (_render) _render->AddOverlay(this);
+    if (_render && _render->device()) _outputSize = _render->device()->OutputSize();
+}
+
+UISystem::~UISystem() {
+    if (_render) _render->RemoveOverlay(this);
+}
+
+void UISystem::RefreshCanvases(Vec2 outputSize) {
+    for (Canvas* canvas : Canvas::Roots()) canvas->Refresh(outputSize);
+}
+
+void UISystem::PollInput() {
+    // Before any behaviour runs: a resized or turned window lays out anew, so
+    // pointer tests this frame see the rectangles that will be drawn.
+    if (_render && _render->device()) _outputSize = _render->device()->OutputSize();
+    RefreshCanvases(_outputSize);
+}
+
+void UISystem::DrawOverlay(RenderDevice& device) {
+    _outputSize = device.OutputSize();
+    Canvas::SortedRoots(_sorted);
+    for (Canvas* canvas : _sorted) {
+        canvas->Refresh(_outputSize);
+        device.SetCanvasSpace(canvas->size());
+        UIDrawContext context{device, *canvas, 1.0f, std::nullopt};
+        DrawTree(canvas->gameObject(), context);
+    }
+    device.SetLayoutSpace();
+}
+
+void UISystem::DrawTree(GameObject* object, UIDrawContext& context) {
+    if (!object->activeInHierarchy()) return;
+    const float alphaAbove = context.alpha;
+    if (const auto* group = object->GetComponent<CanvasGroup>()) {
+        context.alpha = (group->ignoreParentGroups ? 1.0f : alphaAbove) * group->alpha;
+    }
+    if (context.alpha > 0) {
+        for (const auto& component : object->Components()) {
+            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            if (graphic && graphic->IsLive()) graphic->DrawGraphic(context);
+        }
+        for (int i = 0; i < object->ChildCount(); ++i) {
+            GameObject* child = object->Child(i);
+            const auto* nested = child->GetComponent<Canvas>();
+            if (nested && !nested->IsLive()) continue;  // a disabled nested canvas hides its branch
+            DrawTree(child, context);
+        }
+    }
+    context.alpha = alphaAbove;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/app/EngineSystem.h"
+#include "engine/core/CurrentInstance.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+struct UIDrawContext;
+
+// Runs the interface: lays the canvases out over the output at the start of
+// every frame and draws them over the world, lowest sortOrder first.
+class UISystem : public EngineSystem, public RenderOverlay, public CurrentInstance<UISystem> {
+public:
+    // Draws through `render`'s device; null (a bare world) draws nothing.
+    explicit UISystem(RenderSystem* render);
+    ~UISystem() override;
+    UISystem(const UISystem&) = delete;
+    UISystem& operator=(const UISystem&) = delete;
+
+    void PollInput() override;
+    void DrawOverlay(RenderDevice& device) override;
+
+    // Lays out every root canvas over an output of `outputSize` pixels.
+    static void RefreshCanvases(Vec2 outputSize);
+    // The output size the canvases were last laid out for.
+    Vec2 outputSize() const { return _outputSize; }
+
+private:
+    void DrawTree(GameObject* object, UIDrawContext& context);
+
+    RenderSystem* _render;
+    Vec2 _outputSize{1080, 1920};
+    std::vector<Canvas*> _sorted;  // reused every frame
+};
+
+}  // namespace engine
