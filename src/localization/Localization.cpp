@@ -8,7 +8,7 @@
 namespace Kestrune {
 namespace {
 
-std::string CodeList(const std::set<LanguageCode>& codes) {
+std::string CodeList(const std::vector<LanguageCode>& codes) {
     std::string out;
     for (LanguageCode code : codes) out += (out.empty() ? "" : ", ") + std::string(LanguageCodeName(code));
     return out;
@@ -62,8 +62,8 @@ std::shared_ptr<Language> Localization::LoadLanguage(LanguageCode code) const {
 void Localization::WarnIfUnsupported(LanguageCode code) const {
     if (_organizedLanguages.contains(code)) return;
     engine::Log::Warning(std::string("Localization: ") + LanguageCodeName(code) +
-                         " is not one of the supported languages (" + CodeList(_organizedLanguages) +
-                         "); showing " + LanguageCodeName(Resolve(code)));
+                         " is not one of the supported languages (" + CodeList(*_languages) + "); showing " +
+                         LanguageCodeName(Resolve(code)));
 }
 
 void Localization::SwitchLanguage(LanguageCode code) {
@@ -79,7 +79,7 @@ std::vector<std::string> Localization::TextsInEveryLanguage(const std::string& t
     std::vector<std::string> texts;
     auto it = _organizedTermKeys.find(termKey);
     if (!_prepared || it == _organizedTermKeys.end()) return texts;
-    for (LanguageCode code : _organizedLanguages) {
+    for (LanguageCode code : *_languages) {
         std::shared_ptr<Language> language = LoadLanguage(code);
         if (!language || it->second >= static_cast<int>(language->terms.size())) continue;
         const auto& text = language->terms[it->second];

@@ -33,7 +33,8 @@ std::string Verify(const std::string& level) {
     if (!session.Load(level, error)) return error;
     const int budget = session.level()->stars3;
     session.QueueShots(angles);
-    if (session.PlayToEnd() != Kestrune::LevelSession::Outcome::Won) return "no longer wins: " + session.ResultLine();
+    if (session.PlayToEnd() != Kestrune::LevelSession::Outcome::Won)
+        return "no longer wins: " + session.ResultLine();
     if (session.ShotsUsed() > budget) {
         return "wins with " + std::to_string(session.ShotsUsed()) + " shots, over the three-star budget of " +
                std::to_string(budget);
@@ -63,7 +64,8 @@ int Run(const std::vector<std::string>& args) {
     int failed = 0;
     for (const std::string& l : levels) {
         const std::string why = Verify(l);
-        std::printf("%s %s%s%s\n", why.empty() ? "ok  " : "FAIL", l.c_str(), why.empty() ? "" : ": ", why.c_str());
+        std::printf("%s %s%s%s\n", why.empty() ? "ok  " : "FAIL", l.c_str(), why.empty() ? "" : ": ",
+                    why.c_str());
         failed += why.empty() ? 0 : 1;
     }
     std::printf("%d passed, %d failed\n", static_cast<int>(levels.size()) - failed, failed);
@@ -72,7 +74,8 @@ int Run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-KESTRUNE_COMMAND({"verify", "verify [--level <group>/<level>]",
-                  "replays the stored solution of a level (or of every catalogued level) and checks it still wins "
-                  "within the three-star budget",
-                  &Run});
+KESTRUNE_COMMAND(
+    {"verify", "verify [--level <group>/<level>]",
+     "replays the stored solution of a level (or of every catalogued level) and checks it still wins "
+     "within the three-star budget",
+     &Run});

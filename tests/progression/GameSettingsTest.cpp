@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/FileSystem.h"
+#include "localization/Localization.h"
 #include "progression/ObfuscatedSmFile.h"
 #include "progression/SaveFileFormat.h"
 #include "progression/TamberHash.h"
@@ -154,6 +156,47 @@ TEST(GameSettings, TheHeroIsStoredByDisplayNameAndLostWithTheLanguage) {
     HeroType::SetNameLookup([](const std::string& key) -> std::optional<std::string> { return "de:" + key; });
     GameSettings::Init();
     EXPECT_EQ(GameSettings::Instance()->CurrentHero()->heroNameKey, "FREE_1");
+}
+
+TEST(GameSettings, AHeroSavedUnderItsNameInAnotherLanguageOrByKeyIsFound) {
+    testing_support::ProgressionWorld world;
+    const std::string names = std::string(KESTRUNE_FIXTURES_DIR) + "/HeroNames";
+    world.store->AddRoot(names);
+    Localization::ForceLanguage(LanguageCode::FR);
+    ASSERT_TRUE(Localization::instance());
+    GameSettings::Init();
+    GameSettings::Instance()->SetCurrentHero(GameSettings::Instance()->heroList->GetHeroByKey("TOKEN_HERO"));
+    ASSERT_TRUE(GameSettings::Instance()->Save());
+    {
+        Kestrune::ObfuscatedSmFile f("kestrune_settings", world.folder.Path(), engine::FileSystem::Native());
+        EXPECT_EQ(f.GetString("CurrentHero", std::nullopt), std::optional<std::string>("Maïa"));
+    }
+
+    // The device now says English; nothing has asked for the table yet.
+    world.Relaunch();
+    world.store->AddRoot(names);
+    Localization::ForceLanguage(LanguageCode::EN_GB);
+    GameSettings::Init();
+    ASSERT_EQ(GameSettings::Instance()->CurrentHero()->heroNameKey, "TOKEN_HERO");
+    EXPECT_EQ(GameSettings::Instance()->CurrentHero()->HeroName(), std::optional<std::string>("Maya"));
+
+    const std::vector<std::pair<std::string, std::string>> stored = {
+        {"TOKEN_HERO", "TOKEN_HERO"},  // by key
+        {"Nia", "FREE_1"},             // the same name in every language
+        {"Mayaa", "FREE_1"},           // no hero: the default
+    };
+    for (const auto& [text, expected] : stored) {
+        {
+            Kestrune::ObfuscatedSmFile f("kestrune_settings", world.folder.Path(),
+                                         engine::FileSystem::Native());
+            f.SetString("CurrentHero", text);
+            ASSERT_TRUE(f.Save());
+        }
+        world.Relaunch();
+        world.store->AddRoot(names);
+        GameSettings::Init();
+        EXPECT_EQ(GameSettings::Instance()->CurrentHero()->heroNameKey, expected) << text;
+    }
 }
 
 TEST(GameSettings, DamagedFileGivesEveryDefault) {
