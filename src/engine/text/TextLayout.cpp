@@ -178,7 +178,8 @@ public:
         _missing = 0;
         for (int i = 0; i < n; ++i) {
             const char32_t c = t[i];
-            if (!IsControl(c) && !IsFormat(c) && c != 0x2028 && c != 0x2029 && !FontFor(i, c, nullptr))
+            if (!IsControl(c) && !IsFormat(c) && !IsSpace(c) && c != 0x2028 && c != 0x2029 &&
+                !FontFor(i, c, nullptr))
                 ++_missing;
         }
     }
