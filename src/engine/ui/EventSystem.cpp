@@ -262,11 +262,12 @@ void EventSystem::Release(PointerState& state, GameObject* releasedOver, bool ca
     if (releasedOver) clickedOver = FindHandler<IPointerClickHandler>(state.hovered);
     if (!canceled && state.eligibleForClick && state.clickTarget && clickedOver == state.clickTarget) {
         const double now = Time::UnscaledTime();
-        const bool repeat =
-            state.lastClicked == state.clickTarget && now - state.lastClickTime < MULTI_CLICK_TIME;
-        data.clickCount = repeat ? data.clickCount + 1 : 1;
-        state.lastClicked = state.clickTarget;
-        state.lastClickTime = now;
+        LastClick& last = _lastClicks[data.pointerId];
+        const bool repeat = last.target == state.clickTarget && now - last.time < MULTI_CLICK_TIME;
+        last.count = repeat ? last.count + 1 : 1;
+        last.target = state.clickTarget;
+        last.time = now;
+        data.clickCount = last.count;
         Queue(state.clickTarget, EventKind::Click, state);
     }
     if (data.dragging) Queue(state.dragTarget, EventKind::EndDrag, state);
