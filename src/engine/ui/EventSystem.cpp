@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace engine {
 
@@ -28,8 +29,9 @@ void RaycastTree(GameObject* object, Vec2 point, bool blocking, Graphic*& hit) {
     if (blocking) {
         for (const auto& component : object->Components()) {
             auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (graphic && graphic->IsLive() && graphic->raycastTarget && graphic->Raycast(point))
-                hit = graphic;
+            if (!graphic || !graphic->IsLive() || !graphic->raycastTarget) continue;
+            // What a mask above clips away is not there for the pointer either.
+            if (graphic->Raycast(point) && RectMask2D::IsVisibleAt(*graphic, point)) hit = graphic;
         }
     }
     for (int i = 0; i < object->ChildCount(); ++i) {

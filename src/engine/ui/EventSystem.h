@@ -57,7 +57,7 @@ public:
     // The top-most raycast target under a layout pixel: root canvases from the
     // highest sortOrder down (equal orders: the later one first), and in a
     // canvas the last drawn live graphic with raycastTarget set, outside any
-    // branch whose CanvasGroup stops raycasts.
+    // branch whose CanvasGroup stops raycasts and inside every RectMask2D above.
     static std::optional<RaycastHit> RaycastAt(Vec2 layoutPoint, const RenderDevice* device);
 
     // Whether a pointer (ANY_POINTER: any of them, else a finger id) is over a

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/UISystem.h"
 #include "support/UIWorld.h"
 
@@ -98,6 +99,10 @@ TEST(EventSystemTest, RaycastFindsTheTopMostLiveTargetAcrossCanvases) {
     auto* own = stubborn.object->AddComponent<CanvasGroup>();
     own->ignoreParentGroups = true;
 
+    Element clip = ui.Add("Clip", {100, 1300, 200, 100}, false);
+    clip.object->AddComponent<RectMask2D>();
+    ui.Add("Spill", clip.object, {0, 0, 400, 100});  // reaches out of its mask
+
     Element popup = ui.AddCanvas("Popup", 5);
     ui.Add("Dialog", popup.object, {0, 1500, 540, 200});
     Element same = ui.AddCanvas("SameOrderLater", 0);
@@ -111,11 +116,13 @@ TEST(EventSystemTest, RaycastFindsTheTopMostLiveTargetAcrossCanvases) {
         const char* expected;
     } cases[] = {
         {{150, 150}, "Card"},      {{450, 450}, "CardOnTop"},
-        {{150, 1050}, "Back"},                               // raycastTarget off lets it through
-        {{450, 1050}, "Back"},                               // inactive
-        {{710, 1010}, "Back"},                               // under a group that does not block
-        {{860, 1160}, "Stubborn"}, {{100, 1600}, "Dialog"},  // higher sort order first
-        {{800, 1600}, "Toast"},                              // equal order: the later canvas first
+        {{150, 1050}, "Back"},  // raycastTarget off lets it through
+        {{450, 1050}, "Back"},  // inactive
+        {{710, 1010}, "Back"},  // under a group that does not block
+        {{860, 1160}, "Stubborn"}, {{150, 1350}, "Spill"},
+        {{350, 1350}, "Back"},   // clipped away by the mask {{100, 1600}, "Dialog"},  // higher sort order
+                                 // first
+        {{800, 1600}, "Toast"},  // equal order: the later canvas first
     };
     for (const Case& c : cases)
         EXPECT_EQ(Hit(ui.ToLayout(c.canvas)), c.expected) << c.canvas.x << "," << c.canvas.y;
