@@ -134,7 +134,7 @@ TEST(GameSettings, ClaimingTheVipRewardPaysOnceADayAndIsSaved) {
     EXPECT_EQ(GameSettings::Instance()->vipCurrentLevel, 3);
 }
 
-TEST(GameSettings, TheHeroIsStoredByDisplayNameAndLostWithTheLanguage) {
+TEST(GameSettings, TheHeroIsStoredByDisplayNameAndANameNoLanguageKnowsFallsBackToTheDefault) {
     testing_support::ProgressionWorld world;
     auto english = [](const std::string& key) -> std::optional<std::string> {
         if (key == "TOKEN_HERO") return "Maya";

@@ -33,7 +33,7 @@ struct ShapedGlyph {
 
 // Code points [begin, end) of one paragraph set in one face, script,
 // direction and size; glyphs in logical order.
-struct Run {
+struct TextRun {
     int begin = 0, end = 0;
     const Font* font = nullptr;  // null: no face has these characters
     int pixelSize = 0;
@@ -75,7 +75,7 @@ struct Workspace {
     std::vector<int> pixelSizeOf;
     std::vector<float> advanceOf;  // pixels each code point moves the pen (its cluster's first carries it)
     std::vector<uint8_t> boundaries;
-    std::vector<Run> runs;
+    std::vector<TextRun> runs;
     std::vector<ShapedGlyph> glyphs;
     std::vector<Line> lines;
     std::vector<PlacedGlyph> placed;
@@ -120,17 +120,20 @@ bool IsControl(char32_t c) {
 
 std::shared_ptr<FontChain> DefaultChain() {
     static std::shared_ptr<FontChain> chain;
-    static bool failed = false;
-    if (chain || failed) return chain;
+    static bool reported = false;
+    if (chain) return chain;
+    // The running app's store first (it may hold a game's own chain); then
+    // the engine's resources, for tools and tests whose store lacks fonts.
     std::string error;
     if (ResourceStore* store = ResourceStore::Current()) {
         chain = std::dynamic_pointer_cast<FontChain>(store->Load(DEFAULT_CHAIN, typeid(FontChain), &error));
-    } else {
+    }
+    if (!chain) {
         ResourceStore own({ResourceStore::DefaultRoot()});
         chain = std::dynamic_pointer_cast<FontChain>(own.Load(DEFAULT_CHAIN, typeid(FontChain), &error));
     }
-    if (!chain) {
-        failed = true;
+    if (!chain && !reported) {
+        reported = true;
         Log::Error("Text has no fonts: the default font chain did not load: " + error);
     }
     return chain;
@@ -178,14 +181,15 @@ public:
         _missing = 0;
         for (int i = 0; i < n; ++i) {
             const char32_t c = t[i];
-            if (!IsControl(c) && !IsFormat(c) && c != 0x2028 && c != 0x2029 && !FontFor(i, c, nullptr))
+            if (!IsControl(c) && !IsFormat(c) && !IsSpace(c) && c != 0x2028 && c != 0x2029 &&
+                !FontFor(i, c, nullptr))
                 ++_missing;
         }
     }
 
     // Lays the prepared text out with every size multiplied by `scale`;
     // `emit` also places the glyphs for drawing.
-    void Run(float scale, bool emit) {
+    void Lay(float scale, bool emit) {
         _scale = scale;
         Itemise();
         Shape();
@@ -299,7 +303,7 @@ private:
                     _w.runs.back().end = i + 1;
                     continue;
                 }
-                ::engine::Run r;
+                TextRun r;
                 r.begin = i;
                 r.end = i + 1;
                 r.font = _w.fontOf[i];
@@ -323,7 +327,7 @@ private:
         _w.glyphs.clear();
         _w.advanceOf.assign(t.size(), 0.0f);
         hb_buffer_t* buffer = _w.buffer;
-        for (::engine::Run& r : _w.runs) {
+        for (TextRun& r : _w.runs) {
             r.glyphBegin = r.glyphEnd = static_cast<int>(_w.glyphs.size());
             if (!r.font) continue;
             const Paragraph& p = ParagraphOf(r.begin);
@@ -415,7 +419,7 @@ private:
                 line.descent = std::max(line.descent, -f->descender() * px);
                 line.gap = std::max(line.gap, f->lineGap() * px);
             };
-            for (const ::engine::Run& r : _w.runs) {
+            for (const TextRun& r : _w.runs) {
                 if (r.font && r.end > line.begin && r.begin < line.end)
                     grow(r.font, static_cast<float>(r.pixelSize));
             }
@@ -462,7 +466,7 @@ private:
             const int baseline = static_cast<int>(std::round(lineTop + line.ascent));
             OrderPieces(line);
             for (const Workspace::Piece& piece : _w.pieces) {
-                const ::engine::Run& r = _w.runs[piece.run];
+                const TextRun& r = _w.runs[piece.run];
                 const int n = r.glyphEnd - r.glyphBegin;
                 for (int k = 0; k < n; ++k) {
                     const ShapedGlyph& g = _w.glyphs[r.glyphBegin + (r.rtl ? n - 1 - k : k)];
@@ -488,7 +492,7 @@ private:
         _w.pieces.clear();
         int maxLevel = 0, minOdd = 255;
         for (int ri = 0; ri < static_cast<int>(_w.runs.size()); ++ri) {
-            const ::engine::Run& r = _w.runs[ri];
+            const TextRun& r = _w.runs[ri];
             const int b = std::max(r.begin, line.begin), e = std::min(r.end, line.end);
             if (b >= e) continue;
             _w.pieces.push_back({ri, b, e, r.level});
@@ -566,7 +570,7 @@ void BuildTextMesh(std::string_view text, const TextSettings& settings, Vec2 box
         // Whole pixels from minSize up to size: the largest that fits.
         int lo = std::max(1, static_cast<int>(std::ceil(std::min(settings.minSize, size))));
         int hi = std::max(lo, static_cast<int>(std::floor(size)));
-        layout.Run(hi / size, false);
+        layout.Lay(hi / size, false);
         if (layout.Fits()) {
             chosen = static_cast<float>(hi);
         } else {
@@ -574,7 +578,7 @@ void BuildTextMesh(std::string_view text, const TextSettings& settings, Vec2 box
             --hi;
             while (lo < hi) {
                 const int mid = (lo + hi + 1) / 2;
-                layout.Run(mid / size, false);
+                layout.Lay(mid / size, false);
                 if (layout.Fits()) {
                     lo = mid;
                 } else {
@@ -584,7 +588,7 @@ void BuildTextMesh(std::string_view text, const TextSettings& settings, Vec2 box
             chosen = static_cast<float>(lo);
         }
     }
-    layout.Run(chosen / size, true);
+    layout.Lay(chosen / size, true);
 
     out.size = layout.extent();
     out.usedFontSize = chosen;
@@ -605,7 +609,7 @@ Vec2 MeasureText(std::string_view text, const TextSettings& settings) {
     Workspace& w = Work();
     Layout layout(settings, {0, 0}, w);
     layout.Prepare(text);
-    layout.Run(1.0f, false);
+    layout.Lay(1.0f, false);
     return layout.extent();
 }
 

@@ -73,6 +73,7 @@ private:
 // Shapes `text` with `settings` into `box` (width, height; a zero width or
 // height means unbounded on that axis) and writes the result into `out`,
 // reusing its storage. Needs no render device: glyphs go to shared atlases.
+// Main thread only: the atlases and the shaping buffers are shared.
 void BuildTextMesh(std::string_view text, const TextSettings& settings, Vec2 box, TextMesh& out);
 
 // The size the text would take set on one line per paragraph (box 0 x 0), for layouts.

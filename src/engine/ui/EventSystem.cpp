@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace engine {
 
@@ -28,8 +29,9 @@ void RaycastTree(GameObject* object, Vec2 point, bool blocking, Graphic*& hit) {
     if (blocking) {
         for (const auto& component : object->Components()) {
             auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (graphic && graphic->IsLive() && graphic->raycastTarget && graphic->Raycast(point))
-                hit = graphic;
+            if (!graphic || !graphic->IsLive() || !graphic->raycastTarget) continue;
+            // What a mask above clips away is not there for the pointer either.
+            if (graphic->Raycast(point) && RectMask2D::IsVisibleAt(*graphic, point)) hit = graphic;
         }
     }
     for (int i = 0; i < object->ChildCount(); ++i) {
@@ -262,11 +264,12 @@ void EventSystem::Release(PointerState& state, GameObject* releasedOver, bool ca
     if (releasedOver) clickedOver = FindHandler<IPointerClickHandler>(state.hovered);
     if (!canceled && state.eligibleForClick && state.clickTarget && clickedOver == state.clickTarget) {
         const double now = Time::UnscaledTime();
-        const bool repeat =
-            state.lastClicked == state.clickTarget && now - state.lastClickTime < MULTI_CLICK_TIME;
-        data.clickCount = repeat ? data.clickCount + 1 : 1;
-        state.lastClicked = state.clickTarget;
-        state.lastClickTime = now;
+        LastClick& last = _lastClicks[data.pointerId];
+        const bool repeat = last.target == state.clickTarget && now - last.time < MULTI_CLICK_TIME;
+        last.count = repeat ? last.count + 1 : 1;
+        last.target = state.clickTarget;
+        last.time = now;
+        data.clickCount = last.count;
         Queue(state.clickTarget, EventKind::Click, state);
     }
     if (data.dragging) Queue(state.dragTarget, EventKind::EndDrag, state);

@@ -57,7 +57,7 @@ public:
     // The top-most raycast target under a layout pixel: root canvases from the
     // highest sortOrder down (equal orders: the later one first), and in a
     // canvas the last drawn live graphic with raycastTarget set, outside any
-    // branch whose CanvasGroup stops raycasts.
+    // branch whose CanvasGroup stops raycasts and inside every RectMask2D above.
     static std::optional<RaycastHit> RaycastAt(Vec2 layoutPoint, const RenderDevice* device);
 
     // Whether a pointer (ANY_POINTER: any of them, else a finger id) is over a
@@ -91,8 +91,6 @@ private:
         bool overUI = false;
         bool gestureOverUI = false;
         bool hasPosition = false;
-        Ref<GameObject> lastClicked;
-        double lastClickTime = -1e9;
         bool seen = false;
     };
 
@@ -104,10 +102,19 @@ private:
     void Dispatch(const PendingEvent& event);
     void InstallQuery(InputSystem* input);
 
+    struct LastClick {
+        Ref<GameObject> target;
+        double time = -1e9;  // unscaled seconds
+        int count = 0;
+    };
+
     std::map<int, PointerState> _pointers;
+    std::map<int, LastClick> _lastClicks;  // by pointer id: fingers come and go between taps
     std::vector<PendingEvent> _pending;
     std::vector<PointerFrame> _frames;  // reused every frame
-    std::optional<Vec2> _parkedMouse;   // where the last finger lifted
+    // Where the mouse position rests without a mouse: where the last finger
+    // lifted, or the origin before any pointer reported.
+    std::optional<Vec2> _parkedMouse = Vec2{};
     InputSystem* _queryOwner = nullptr;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

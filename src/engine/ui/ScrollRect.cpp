@@ -193,7 +193,9 @@ void ScrollRect::OnBeginDrag(const PointerEventData& data) {
     if (!content || _dragging) return;
     _dragging = true;
     _dragPointer = data.pointerId;
-    _pointerStart = ToView(data.position);
+    // From the press, not from where the drag threshold was crossed: the
+    // content stays under the finger.
+    _pointerStart = ToView(data.pressPosition);
     _contentStartPosition = content->anchoredPosition;
 }
 

@@ -20,6 +20,9 @@ void Toggle::OnEnable() {
         group->Register(this);
         _registeredWith = group;
         if (isOn) group->NotifyToggleOn(this);
+        // A toggle added to a settled group (a list filled in code) keeps it valid.
+        else if (group->HasStarted())
+            group->EnsureValidState();
     }
     ShowGraphic();
 }

@@ -85,7 +85,7 @@ TEST_F(TextLayout, AlignsEachLineInTheBox) {
 
 TEST_F(TextLayout, BreaksCjkAndThaiBetweenWordsAndCutsOnlyOverlongWords) {
     auto s = Plain(40);
-    engine::BuildTextMesh("日本語のテキストを折り返します", s, {200, 0}, mesh);
+    engine::BuildTextMesh("狙って、跳ね返して、ぶっ飛ばせ！", s, {200, 0}, mesh);
     EXPECT_GE(mesh.lineCount, 3);
     EXPECT_FALSE(mesh.overflowed);
     EXPECT_LE(mesh.size.x, 200.5f);
@@ -196,35 +196,45 @@ TEST_F(TextLayout, FallsBackFaceByFaceAndCountsWhatNoFaceHas) {
     EXPECT_TRUE(GlyphSpan(mesh, latinThenHebrew, U'א', 40));
 
     s.fonts = nullptr;  // the default chain, from resources/Fonts
-    engine::BuildTextMesh("aא日ก한b", s, {0, 0}, mesh);
+    engine::BuildTextMesh("aא中ก탭b", s, {0, 0}, mesh);
     EXPECT_EQ(mesh.missingGlyphs, 0);
     EXPECT_EQ(text_test::QuadCount(mesh), 6);
 }
 
 TEST_F(TextLayout, LanguagesPutTheirFacesFirst) {
-    auto face = [&](std::string_view language) {
-        return chain().FaceFor(U'骨', false, language)->ResourcePath();
+    std::vector<const engine::Font*> faces;
+    auto first = [&](std::string_view language, bool bold = false) {
+        chain().Faces(bold, language, faces);
+        return faces.empty() ? std::string() : faces.front()->ResourcePath();
     };
-    EXPECT_EQ(face("ja"), "Fonts/NotoSansCJKjp-Regular");
-    EXPECT_EQ(face("ja-JP"), "Fonts/NotoSansCJKjp-Regular");
-    EXPECT_EQ(face("ko"), "Fonts/NotoSansCJKkr-Regular");
-    EXPECT_EQ(face("zh-TW"), "Fonts/NotoSansCJKtc-Regular");
-    EXPECT_EQ(face("zh_Hant_HK"), "Fonts/NotoSansCJKtc-Regular");
-    EXPECT_EQ(chain().FaceFor(U'骨', true, "ko")->ResourcePath(), "Fonts/NotoSansCJKkr-Bold");
-    EXPECT_FALSE(engine::FontChain::LanguageMatches("ja", "jav"));
+    EXPECT_EQ(first(""), "Fonts/NotoSans-Regular");
+    EXPECT_EQ(first("ja"), "Fonts/NotoSansCJKjp-Regular");
+    EXPECT_EQ(first("ja-JP"), "Fonts/NotoSansCJKjp-Regular");
+    EXPECT_EQ(first("ko"), "Fonts/NotoSansCJKkr-Regular");
+    EXPECT_EQ(first("ko", true), "Fonts/NotoSansCJKkr-Bold");
+    EXPECT_EQ(first("zh-TW"), "Fonts/NotoSansCJKtc-Regular");
+    EXPECT_EQ(first("zh_Hant_HK"), "Fonts/NotoSansCJKtc-Regular");
+    EXPECT_EQ(first("zh"), "Fonts/NotoSans-Regular");
+    EXPECT_EQ(first("jav"), "Fonts/NotoSans-Regular");
+    chain().Faces(false, "ja", faces);
+    EXPECT_EQ(std::count(faces.begin(), faces.end(), faces.front()), 1) << "an override is not listed twice";
+    // The ideograph both Japanese and Traditional Chinese faces have takes the language's.
+    EXPECT_EQ(chain().FaceFor(U'中', false, "zh-TW")->ResourcePath(), "Fonts/NotoSansCJKtc-Regular");
+    EXPECT_EQ(chain().FaceFor(U'中', false, "")->ResourcePath(), "Fonts/NotoSansCJKjp-Regular");
 
     // Labels without a language of their own follow the process-wide one.
     const uint64_t before = engine::TextLanguage::Version();
-    engine::TextLanguage::Set("ko");
+    engine::TextLanguage::Set("zh-TW");
     EXPECT_NE(engine::TextLanguage::Version(), before);
+    EXPECT_EQ(engine::TextLanguage::Get(), "zh-TW");
     auto s = Plain();
-    engine::BuildTextMesh("骨", s, {0, 0}, mesh);
-    const engine::Font* korean = chain().FaceFor(U'骨', false, "ko");
+    engine::BuildTextMesh("中", s, {0, 0}, mesh);
+    engine::TextLanguage::Set("");
+    const engine::Font* chinese = chain().FaceFor(U'中', false, "zh-TW");
     const auto& glyph =
-        engine::GlyphAtlas::Shared().Get(*korean, FT_Get_Char_Index(korean->face(), U'骨'), 40);
+        engine::GlyphAtlas::Shared().Get(*chinese, FT_Get_Char_Index(chinese->face(), U'中'), 40);
     ASSERT_EQ(text_test::QuadCount(mesh), 1);
     EXPECT_EQ(mesh.batches[0].vertices[0].uv, (Vec2{glyph.uv.x, glyph.uv.y}));
-    engine::TextLanguage::Set("");
 }
 
 TEST_F(TextLayout, RichTextSizesBoldAndColoursReachTheMesh) {
