@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "main/Command.h"
+#include "main/DisplayOptions.h"
 
 namespace {
 
@@ -23,6 +24,12 @@ int Run(const std::vector<std::string>& args) {
     reader.Value("--screenshot", screenshot);
     std::string dataDir;
     if (reader.Value("--data-dir", dataDir)) engine::DataFolder::Set(dataDir);
+    kestrune::cli::DisplayOptions display;
+    std::string displayError;
+    if (!display.Read(reader, displayError)) {
+        std::fprintf(stderr, "kestrune run: %s\n", displayError.c_str());
+        return 2;
+    }
     if (std::string error = reader.Finish(); !error.empty()) {
         std::fprintf(stderr, "kestrune run: %s\n", error.c_str());
         return 2;
@@ -32,6 +39,7 @@ int Run(const std::vector<std::string>& args) {
     engine::ApplicationConfig config;
     config.headless = headless;
     config.seed = static_cast<uint32_t>(seed);
+    display.Apply(config.windowWidth, config.windowHeight);
     engine::Application app(config);
     if (app.WindowFailed()) {
         std::fprintf(
@@ -64,7 +72,9 @@ int Run(const std::vector<std::string>& args) {
 
 KESTRUNE_COMMAND(
     {"run",
-     "run [--scene <template>] [--headless] [--frames N] [--seed N] [--data-dir D] [--screenshot out.png]",
+     "run [--scene <template>] [--headless] [--frames N] [--seed N] [--data-dir D] [--screenshot out.png] "
+     "[--size WxH] [--safe-area T,R,B,L]",
      "runs a scene in a window, or headless for N frames at a fixed frame time; "
-     "--screenshot saves the last frame as a PNG",
+     "--screenshot saves the last frame as a PNG; --size sets the output in pixels, --safe-area the "
+     "insets a phone's notch and home bar would take",
      &Run});
