@@ -10,7 +10,6 @@
 
 namespace engine {
 
-class Font;
 class Texture;
 
 // One corner of a drawn triangle: screen pixels (top-left origin, y down, in
@@ -31,8 +30,6 @@ struct RenderQuad {
     Rect uv{0, 0, 1, 1};  // region of the texture, 0..1 from its top-left
     Color color = Color::White();
 };
-
-enum class TextAlign { Left, Center, Right };
 
 // What every renderer draws through. The SDL window and the headless image
 // both implement it over an SDL_Renderer, so a frame drawn headless is the
@@ -68,12 +65,6 @@ public:
     // Indexed triangles (three indices per triangle) with one texture or none.
     virtual void DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
                                std::span<const int> indices) = 0;
-    // `text` in UTF-8 at `pixelSize`; `position` is the top of the line at its
-    // left edge, centre or right edge as `align` says.
-    virtual void DrawText(const Font& font, int pixelSize, std::string_view text, Vec2 position, Color color,
-                          TextAlign align = TextAlign::Left) = 0;
-    // Width and height `text` would take, in layout pixels.
-    virtual Vec2 MeasureText(const Font& font, int pixelSize, std::string_view text) = 0;
     virtual void EndFrame() = 0;
 
     // Saves the last finished frame as a PNG; false with `error` when it cannot.

@@ -30,12 +30,12 @@ struct TextSettings {
     TextAlignX alignX = TextAlignX::Center;
     TextAlignY alignY = TextAlignY::Middle;
     TextDirection direction = TextDirection::Auto;
-    bool wrap = true;         // break lines to fit box.x; off: one line per paragraph
+    bool wrap = true;          // break lines to fit box.x; off: one line per paragraph
     float lineSpacing = 1.0f;  // multiple of the fonts' line height
     // Best fit: the largest size in [minSize, size] at which the text fits the box.
     bool bestFit = false;
     float minSize = 10;
-    bool rich = false;  // read <b>, <color=#RRGGBB[AA]>, <size=N>, <br> as markup
+    bool rich = false;       // read <b>, <color=#RRGGBB[AA]>, <size=N>, <br> as markup
     float outlineWidth = 0;  // 0: none
     Color outlineColor = Color::Black();
     Vec2 shadowOffset{0, 0};  // (0, 0): none; y down
@@ -55,7 +55,7 @@ struct TextMesh {
         std::vector<int> indices;
     };
     std::vector<Batch> batches;
-    Vec2 size;              // the laid-out text's extent, before alignment in the box
+    Vec2 size;               // the laid-out text's extent, before alignment in the box
     float usedFontSize = 0;  // the size chosen (differs from settings.size under best fit)
     int lineCount = 0;
     bool overflowed = false;  // did not fit the box even at the smallest size
@@ -63,11 +63,17 @@ struct TextMesh {
 
     // Draws the batches moved by `offset` and multiplied by `tint` (fades).
     void Draw(RenderDevice& device, Vec2 offset, Color tint = Color::White()) const;
+
+private:
+    // Moved and tinted copies of a batch for Draw; it only grows, so drawing
+    // an unchanged label allocates nothing once it has been drawn once.
+    mutable std::vector<RenderVertex> _scratch;
 };
 
 // Shapes `text` with `settings` into `box` (width, height; a zero width or
 // height means unbounded on that axis) and writes the result into `out`,
 // reusing its storage. Needs no render device: glyphs go to shared atlases.
+// Main thread only: the atlases and the shaping buffers are shared.
 void BuildTextMesh(std::string_view text, const TextSettings& settings, Vec2 box, TextMesh& out);
 
 // The size the text would take set on one line per paragraph (box 0 x 0), for layouts.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Font.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/RenderWorld.h"
@@ -117,28 +116,6 @@ TEST(HeadlessFrame, TheDemoSceneLoadsAndDraws) {
     // The stone floor fills the bottom row.
     Color floor = image->PixelAt({540, 1900});
     EXPECT_FALSE(render_test::Near(floor, Color::Black()));
-}
-
-}  // namespace
-
-namespace {
-
-TEST(HeadlessFrame, TextIsDrawnWithTheSystemFont) {
-    auto font = engine::Font::Default();
-    ASSERT_TRUE(font) << "fonts-dejavu-core provides " << engine::Font::DEFAULT_FONT_FILE;
-    engine::HeadlessRenderDevice image(540, 960);
-    const engine::Vec2 size = image.MeasureText(*font, 80, "KESTRUNE");
-    EXPECT_GT(size.x, 200.0f);
-    image.BeginFrame(engine::Color::Black());
-    image.DrawText(*font, 80, "KESTRUNE", {540, 900}, engine::Color::Green(), engine::TextAlign::Center);
-    image.EndFrame();
-    int green = 0;
-    for (float x = 540 - size.x / 2; x < 540 + size.x / 2; x += 4) {
-        for (float y = 900; y < 900 + size.y; y += 4)
-            green += render_test::Near(image.PixelAt({x, y}), engine::Color::Green());
-    }
-    EXPECT_GT(green, 20);
-    EXPECT_TRUE(render_test::Near(image.PixelAt({540, 850}), engine::Color::Black()));
 }
 
 }  // namespace

@@ -1,20 +1,15 @@
 #include "engine/backend/sdl/SdlRenderDevice.h"
 
 #include <SDL2/SDL_image.h>
-#include <SDL2/SDL_ttf.h>
 
 #include <cmath>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
-
-// Rasterised text not drawn for this many frames is let go.
-constexpr uint64_t TEXT_KEEP_FRAMES = 120;
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f));
@@ -84,9 +79,7 @@ SdlRenderDevice::~SdlRenderDevice() {
 
 void SdlRenderDevice::ReleaseGpuResources() {
     for (auto& [id, t] : _textures) SDL_DestroyTexture(t.texture);
-    for (auto& [key, t] : _texts) SDL_DestroyTexture(t.texture);
     _textures.clear();
-    _texts.clear();
 }
 
 void SdlRenderDevice::BeginFrame(Color background) {
@@ -105,11 +98,6 @@ void SdlRenderDevice::BeginFrame(Color background) {
 void SdlRenderDevice::DropStale() {
     std::erase_if(_textures, [](auto& kv) {
         if (kv.second.alive->alive) return false;
-        SDL_DestroyTexture(kv.second.texture);
-        return true;
-    });
-    std::erase_if(_texts, [this](auto& kv) {
-        if (_frame - kv.second.lastFrame < TEXT_KEEP_FRAMES) return false;
         SDL_DestroyTexture(kv.second.texture);
         return true;
     });
@@ -172,51 +160,6 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const Rend
         }
     }
     SDL_RenderGeometry(_renderer, gpu, sdl.data(), static_cast<int>(sdl.size()), indices.data(), count);
-}
-
-const SdlRenderDevice::CachedText* SdlRenderDevice::RenderText(const Font& font, int pixelSize,
-                                                               std::string_view text) {
-    if (!_renderer || text.empty()) return nullptr;
-    auto key = std::make_tuple(font.file(), pixelSize, std::string(text));
-    if (auto it = _texts.find(key); it != _texts.end()) {
-        it->second.lastFrame = _frame;
-        return &it->second;
-    }
-    TTF_Font* face = font.Face(pixelSize);
-    if (!face) return nullptr;
-    // White, so the vertex colour tints it like any sprite.
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended(face, std::string(text).c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surface) return nullptr;
-    SDL_Texture* gpu = SDL_CreateTextureFromSurface(_renderer, surface);
-    CachedText cached{gpu, surface->w, surface->h, _frame};
-    SDL_FreeSurface(surface);
-    if (!gpu) return nullptr;
-    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
-    return &(_texts[key] = cached);
-}
-
-void SdlRenderDevice::DrawText(const Font& font, int pixelSize, std::string_view text, Vec2 position,
-                               Color color, TextAlign align) {
-    const CachedText* t = RenderText(font, pixelSize, text);
-    if (!t) return;
-    float x = position.x;
-    if (align == TextAlign::Center) x -= t->width * 0.5f;
-    if (align == TextAlign::Right) x -= static_cast<float>(t->width);
-    const float w = static_cast<float>(t->width), h = static_cast<float>(t->height), y = position.y;
-    SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
-    SDL_Vertex v[4] = {
-        {{x, y}, c, {0, 0}}, {{x + w, y}, c, {1, 0}}, {{x + w, y + h}, c, {1, 1}}, {{x, y + h}, c, {0, 1}}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(_renderer, t->texture, v, 4, indices, 6);
-}
-
-Vec2 SdlRenderDevice::MeasureText(const Font& font, int pixelSize, std::string_view text) {
-    TTF_Font* face = font.Face(pixelSize);
-    if (!face || text.empty()) return {};
-    int w = 0, h = 0;
-    TTF_SizeUTF8(face, std::string(text).c_str(), &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 void SdlRenderDevice::EndFrame() {

@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -14,8 +13,8 @@
 namespace engine {
 
 // RenderDevice over an SDL_Renderer: textures are uploaded on first use and
-// dropped once their Texture asset is gone; text is rasterised by SDL_ttf and
-// kept while it is drawn. The window and the headless image both build on it.
+// dropped once their Texture asset is gone (text comes as triangles over glyph
+// atlas pages, which are textures like any other). The window and the headless image both build on it.
 class SdlRenderDevice : public RenderDevice {
 public:
     ~SdlRenderDevice() override;
@@ -29,9 +28,6 @@ public:
     void DrawQuad(const RenderQuad& quad) override;
     void DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
                        std::span<const int> indices) override;
-    void DrawText(const Font& font, int pixelSize, std::string_view text, Vec2 position, Color color,
-                  TextAlign align) override;
-    Vec2 MeasureText(const Font& font, int pixelSize, std::string_view text) override;
     void EndFrame() override;
     // Reads what the renderer's target holds now.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
@@ -52,15 +48,8 @@ private:
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;  // the Texture's pixels this copy holds
     };
-    struct CachedText {
-        SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
-        uint64_t lastFrame = 0;
-    };
 
     SDL_Texture* Upload(const Texture& texture);
-    const CachedText* RenderText(const Font& font, int pixelSize, std::string_view text);
     void DropStale();
 
     SDL_Renderer* _renderer;
@@ -69,7 +58,6 @@ private:
     Vec2 _space;                                  // logical size set on the renderer now
     std::vector<SDL_Vertex> _vertexScratch;       // reused by every DrawTriangles
     std::map<uint64_t, CachedTexture> _textures;  // by Texture instance id
-    std::map<std::tuple<std::string, int, std::string>, CachedText> _texts;  // font file, size, text
 };
 
 }  // namespace engine

@@ -1,0 +1,204 @@
+// Text: shaping and laying out a 40-character label (a rebuild, when its text
+// or settings change), and drawing one that did not change, with the heap
+// allocations each draw makes once its buffers have grown (every malloc-family
+// call of the program is counted).
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/assets/ResourceStore.h"
+#include "engine/backend/headless/HeadlessRenderDevice.h"
+#include "engine/text/FontChain.h"
+#include "engine/text/TextLayout.h"
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t n, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void __libc_free(void* p);
+void* __libc_memalign(size_t alignment, size_t size);
+}
+
+namespace {
+
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+
+void Counted() {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(size_t size) {
+    Counted();
+    return __libc_malloc(size);
+}
+void* calloc(size_t n, size_t size) {
+    Counted();
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t size) {
+    Counted();
+    return __libc_realloc(p, size);
+}
+void free(void* p) {
+    __libc_free(p);
+}
+void* aligned_alloc(size_t alignment, size_t size) {
+    Counted();
+    return __libc_memalign(alignment, size);
+}
+void* memalign(size_t alignment, size_t size) {
+    Counted();
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size) {
+    Counted();
+    *out = __libc_memalign(alignment, size);
+    return *out ? 0 : 12;  // ENOMEM
+}
+}
+
+namespace {
+
+// 40 characters each.
+constexpr const char* LATIN_LABEL = "Tap to play, then bounce every zombie!!!";
+constexpr const char* MIXED_LABEL = "Score 1200 ניקוד صوّب เล็ง 狙って ok!!";
+
+engine::TextSettings Settings() {
+    static engine::ResourceStore store({engine::ResourceStore::DefaultRoot()});
+    engine::TextSettings s;
+    s.fonts = store.Load<engine::FontChain>("Fonts/Default");
+    s.size = 48;
+    s.outlineWidth = 2;
+    return s;
+}
+
+template <typename F>
+long CountAllocations(F&& f) {
+    const long before = g_allocations.load();
+    g_counting = true;
+    f();
+    g_counting = false;
+    return g_allocations.load() - before;
+}
+
+void BuildLabel(benchmark::State& state, const char* text) {
+    const engine::TextSettings s = Settings();
+    engine::TextMesh mesh;
+    engine::BuildTextMesh(text, s, {600, 300}, mesh);  // glyphs rasterised once, outside the timing
+    for (auto _ : state) {
+        engine::BuildTextMesh(text, s, {600, 300}, mesh);
+        benchmark::DoNotOptimize(mesh.batches.data());
+    }
+    state.counters["lines"] = mesh.lineCount;
+}
+void BM_BuildLatinLabel(benchmark::State& state) {
+    BuildLabel(state, LATIN_LABEL);
+}
+void BM_BuildMixedScriptLabel(benchmark::State& state) {
+    BuildLabel(state, MIXED_LABEL);
+}
+BENCHMARK(BM_BuildLatinLabel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildMixedScriptLabel)->Unit(benchmark::kMicrosecond);
+
+// A device that only adds up what it is given: the label's own cost of
+// drawing, without any renderer's.
+class TallyDevice : public engine::RenderDevice {
+public:
+    engine::Vec2 LayoutSize() const override { return {1080, 1920}; }
+    engine::Vec2 OutputSize() const override { return {1080, 1920}; }
+    void SetCanvasSpace(engine::Vec2) override {}
+    void SetLayoutSpace() override {}
+    void SetClipRect(const std::optional<engine::Rect>&) override {}
+    void BeginFrame(engine::Color) override {}
+    void DrawQuad(const engine::RenderQuad&) override {}
+    void DrawTriangles(const engine::Texture*, std::span<const engine::RenderVertex> vertices,
+                       std::span<const int> indices) override {
+        this->vertices += vertices.size();
+        this->indices += indices.size();
+    }
+    void EndFrame() override {}
+    bool SaveScreenshot(const std::filesystem::path&, std::string&) override { return false; }
+    size_t vertices = 0, indices = 0;
+};
+
+long g_labelDrawAllocations = -1;
+double g_labelDrawAverage = 0;
+
+void BM_DrawUnchangedLabelOwnCost(benchmark::State& state) {
+    TallyDevice device;
+    const engine::TextSettings s = Settings();
+    engine::TextMesh mesh;
+    engine::BuildTextMesh(MIXED_LABEL, s, {600, 300}, mesh);
+    mesh.Draw(device, {100, 400}, {1, 1, 1, 0.8f});  // the scratch buffer grows once
+    long total = 0, draws = 0;
+    for (auto _ : state) {
+        total += CountAllocations([&] { mesh.Draw(device, {100, 400}, {1, 1, 1, 0.8f}); });
+        ++draws;
+    }
+    benchmark::DoNotOptimize(device.vertices);
+    g_labelDrawAllocations = total;
+    g_labelDrawAverage = static_cast<double>(total) / static_cast<double>(draws);
+    state.counters["allocs/draw"] = g_labelDrawAverage;
+}
+BENCHMARK(BM_DrawUnchangedLabelOwnCost);
+
+long g_drawAllocations = -1;
+double g_drawAverage = 0;
+
+void BM_DrawUnchangedLabel(benchmark::State& state) {
+    engine::HeadlessRenderDevice image(540, 960);
+    const engine::TextSettings s = Settings();
+    engine::TextMesh mesh;
+    engine::BuildTextMesh(MIXED_LABEL, s, {600, 300}, mesh);
+    auto frame = [&](bool count) {
+        image.BeginFrame(engine::Color::Black());
+        long n = 0;
+        if (count) {
+            n = CountAllocations([&] { mesh.Draw(image, {100, 400}, {1, 1, 1, 0.8f}); });
+        } else {
+            mesh.Draw(image, {100, 400}, {1, 1, 1, 0.8f});
+        }
+        image.EndFrame();
+        return n;
+    };
+    for (int i = 0; i < 5; ++i) frame(false);  // atlas pages uploaded, scratch buffers grown
+    long total = 0, draws = 0;
+    for (auto _ : state) {
+        total += frame(true);
+        ++draws;
+    }
+    g_drawAllocations = total;
+    g_drawAverage = static_cast<double>(total) / static_cast<double>(draws);
+    state.counters["allocs/draw"] = g_drawAverage;
+}
+BENCHMARK(BM_DrawUnchangedLabel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_labelDrawAllocations >= 0) {
+        std::printf(
+            "allocations per draw of an unchanged label, the label's own = %.3f (target 0; %ld in all)\n",
+            g_labelDrawAverage, g_labelDrawAllocations);
+    }
+    if (g_drawAllocations >= 0) {
+        // SDL's software renderer, which draws the headless image, allocates inside SDL_RenderGeometry.
+        std::printf(
+            "allocations per draw of an unchanged label into the headless image = %.3f (%ld in all)\n",
+            g_drawAverage, g_drawAllocations);
+    }
+    return 0;
+}
