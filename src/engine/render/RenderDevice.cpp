@@ -15,6 +15,15 @@ Vec2 RenderDevice::LayoutToOutput(Vec2 p) const {
     return {offset.x + p.x * scale, offset.y + p.y * scale};
 }
 
+Vec2 RenderDevice::OutputToLayout(Vec2 p) const {
+    const Vec2 layout = LayoutSize(), output = OutputSize();
+    if (layout.x <= 0 || layout.y <= 0) return p;
+    const float scale = std::min(output.x / layout.x, output.y / layout.y);
+    if (!(scale > 0)) return p;
+    const Vec2 offset{(output.x - layout.x * scale) * 0.5f, (output.y - layout.y * scale) * 0.5f};
+    return {(p.x - offset.x) / scale, (p.y - offset.y) / scale};
+}
+
 void RenderDevice::DrawTexture(const Texture* texture, Rect uv, Vec2 center, Vec2 size, float degrees,
                                bool flipX, bool flipY, Color color) {
     Vec2 half = size * 0.5f;

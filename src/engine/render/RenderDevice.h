@@ -62,6 +62,8 @@ public:
     virtual void SetClipRect(const std::optional<Rect>& rect) = 0;
     // Where a layout point lands on the output, in output pixels.
     Vec2 LayoutToOutput(Vec2 layoutPoint) const;
+    // The layout point an output pixel shows (outside the letterbox: beyond the layout's edges).
+    Vec2 OutputToLayout(Vec2 outputPoint) const;
 
     virtual void BeginFrame(Color background) = 0;
     virtual void DrawQuad(const RenderQuad& quad) = 0;

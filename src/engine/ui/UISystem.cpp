@@ -4,11 +4,12 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
-UISystem::UISystem(RenderSystem* render) : _render(render) {
+UISystem::UISystem(RenderSystem* render) : _render(render), _events(std::make_unique<EventSystem>()) {
     if (_render) _render->AddOverlay(this);
     if (_render && _render->device()) _outputSize = _render->device()->OutputSize();
 }
@@ -26,6 +27,7 @@ void UISystem::PollInput() {
     // pointer tests this frame see the rectangles that will be drawn.
     if (_render && _render->device()) _outputSize = _render->device()->OutputSize();
     RefreshCanvases(_outputSize);
+    _events->Process(_render ? _render->device() : nullptr);
 }
 
 void UISystem::DrawOverlay(RenderDevice& device) {

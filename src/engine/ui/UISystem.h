@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/app/EngineSystem.h"
@@ -9,6 +10,7 @@
 namespace engine {
 
 class Canvas;
+class EventSystem;
 class GameObject;
 struct UIDrawContext;
 
@@ -29,6 +31,8 @@ public:
     static void RefreshCanvases(Vec2 outputSize);
     // The output size the canvases were last laid out for.
     Vec2 outputSize() const { return _outputSize; }
+    // The pointer events of the interface, processed in PollInput.
+    EventSystem& events() { return *_events; }
 
 private:
     void DrawTree(GameObject* object, UIDrawContext& context);
@@ -36,6 +40,7 @@ private:
     RenderSystem* _render;
     Vec2 _outputSize{1080, 1920};
     std::vector<Canvas*> _sorted;  // reused every frame
+    std::unique_ptr<EventSystem> _events;
 };
 
 }  // namespace engine
