@@ -10,7 +10,20 @@ KESTRUNE_REGISTER_TYPE(Sprite, Asset) {
     type.Field("texture", &Sprite::texture)
         .Field("rect", &Sprite::rect)
         .Field("pixelsPerUnit", &Sprite::pixelsPerUnit)
-        .Field("pivot", &Sprite::pivot);
+        .Field("pivot", &Sprite::pivot)
+        .Field("border", &Sprite::border);
+}
+
+bool FieldCodec<SpriteBorder>::Read(SpriteBorder& out, const nlohmann::json& j, LoadContext& ctx) {
+    const char* expected = "expected a border [left, top, right, bottom] of pixels at or above 0, got ";
+    if (!j.is_array() || j.size() != 4) return ctx.Error(expected + j.dump());
+    float v[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!j[i].is_number() || j[i].get<float>() < 0) return ctx.Error(expected + j.dump());
+        v[i] = j[i].get<float>();
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
 }
 
 namespace {
@@ -71,6 +84,13 @@ void Sprite::OnAfterLoad() {
         rect.y = std::max(0.0f, rect.y);
         rect.width = std::min(rect.width, texture->width() - rect.x);
         rect.height = std::min(rect.height, texture->height() - rect.y);
+    }
+    const Rect px = PixelRect();
+    if (border.left + border.right > px.width || border.top + border.bottom > px.height) {
+        // Borders that overlap would make the middle of a sliced image run backwards.
+        Log::Warning(where + ": border is wider or taller than the sprite's " +
+                     std::to_string(int(px.width)) + "x" + std::to_string(int(px.height)) +
+                     " pixels; sliced images shrink it to fit");
     }
 }
 

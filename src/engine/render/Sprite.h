@@ -3,10 +3,25 @@
 #include <memory>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/FieldCodec.h"
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+// Edges of a sprite that a sliced image keeps at their size while the middle
+// stretches: pixels of the sprite's rect, each inward from its own side.
+//   "border": [16, 16, 16, 16]   (left, top, right, bottom)
+struct SpriteBorder {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool IsZero() const { return left <= 0 && top <= 0 && right <= 0 && bottom <= 0; }
+    constexpr bool operator==(const SpriteBorder&) const = default;
+};
+
+template <>
+struct FieldCodec<SpriteBorder> {
+    static bool Read(SpriteBorder& out, const nlohmann::json& j, LoadContext& ctx);
+};
 
 // A region of a texture with a size in world units and a pivot.
 //
@@ -23,6 +38,7 @@ public:
     Rect rect;                     // pixels from the image's top-left; width 0 = the whole image
     float pixelsPerUnit = 100.0f;  // image pixels per world unit
     Vec2 pivot{0.5f, 0.5f};        // 0..1 across the rect, from its bottom-left corner
+    SpriteBorder border;           // pixels; only sliced interface images use it
 
     static std::shared_ptr<Sprite> WholeImage(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100.0f);
 

@@ -19,4 +19,11 @@ bool Graphic::Raycast(Vec2 canvasPoint) const {
     return rt && rt->ContainsCanvasPoint(canvasPoint);
 }
 
+bool Graphic::GetCanvasBounds(Rect& out) const {
+    const RectTransform* rt = rectTransform();
+    if (!rt) return false;
+    out = rt->CanvasRect();
+    return true;
+}
+
 }  // namespace engine

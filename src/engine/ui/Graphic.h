@@ -32,6 +32,9 @@ public:
     RectTransform* rectTransform() const;
     // Whether a canvas point hits this graphic; the rectangle by default.
     virtual bool Raycast(Vec2 canvasPoint) const;
+    // The box the graphic may paint into, canvas units: what the masks cull
+    // against. Its rectangle by default; false when it has none.
+    virtual bool GetCanvasBounds(Rect& out) const;
     virtual void DrawGraphic(UIDrawContext& context) = 0;
 
 protected:

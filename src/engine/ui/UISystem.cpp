@@ -6,8 +6,15 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace engine {
+
+namespace {
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+}  // namespace
 
 UISystem::UISystem(RenderSystem* render) : _render(render), _events(std::make_unique<EventSystem>()) {
     if (_render) _render->AddOverlay(this);
@@ -19,7 +26,11 @@ UISystem::~UISystem() {
 }
 
 void UISystem::RefreshCanvases(Vec2 outputSize) {
-    for (Canvas* canvas : Canvas::Roots()) canvas->Refresh(outputSize);
+    static LayoutPass pass;  // its lists are kept between frames
+    for (Canvas* canvas : Canvas::Roots()) {
+        canvas->Refresh(outputSize);
+        pass.Run(*canvas);
+    }
 }
 
 void UISystem::PollInput() {
@@ -35,6 +46,8 @@ void UISystem::DrawOverlay(RenderDevice& device) {
     Canvas::SortedRoots(_sorted);
     for (Canvas* canvas : _sorted) {
         canvas->Refresh(_outputSize);
+        // Behaviours may have added entries or changed texts since the events.
+        _layout.Run(*canvas);
         device.SetCanvasSpace(canvas->size());
         UIDrawContext context{device, *canvas, 1.0f, std::nullopt};
         DrawTree(canvas->gameObject(), context);
@@ -48,10 +61,21 @@ void UISystem::DrawTree(GameObject* object, UIDrawContext& context) {
     if (const auto* group = object->GetComponent<CanvasGroup>()) {
         context.alpha = (group->ignoreParentGroups ? 1.0f : alphaAbove) * group->alpha;
     }
-    if (context.alpha > 0) {
+    const std::optional<Rect> clipAbove = context.clip;
+    if (const auto* mask = object->GetComponent<RectMask2D>(); mask && mask->IsLive()) {
+        context.clip = RectMask2D::Intersect(clipAbove, mask->CanvasClipRect());
+        context.device.SetClipRect(context.clip);
+    }
+    // An empty clip hides the branch (and SDL would read a zero-sized clip as none).
+    const bool clippedAway = context.clip && (context.clip->width <= 0 || context.clip->height <= 0);
+    if (context.alpha > 0 && !clippedAway) {
         for (const auto& component : object->Components()) {
             auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (graphic && graphic->IsLive()) graphic->DrawGraphic(context);
+            if (!graphic || !graphic->IsLive()) continue;
+            Rect bounds;
+            if (context.clip && graphic->GetCanvasBounds(bounds) && !Overlaps(bounds, *context.clip))
+                continue;
+            graphic->DrawGraphic(context);
         }
         for (int i = 0; i < object->ChildCount(); ++i) {
             GameObject* child = object->Child(i);
@@ -59,6 +83,10 @@ void UISystem::DrawTree(GameObject* object, UIDrawContext& context) {
             if (nested && !nested->IsLive()) continue;  // a disabled nested canvas hides its branch
             DrawTree(child, context);
         }
+    }
+    if (context.clip != clipAbove) {
+        context.clip = clipAbove;
+        context.device.SetClipRect(clipAbove);
     }
     context.alpha = alphaAbove;
 }

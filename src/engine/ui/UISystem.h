@@ -6,6 +6,7 @@
 #include "engine/app/EngineSystem.h"
 #include "engine/core/CurrentInstance.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/LayoutPass.h"
 
 namespace engine {
 
@@ -15,7 +16,9 @@ class GameObject;
 struct UIDrawContext;
 
 // Runs the interface: lays the canvases out over the output at the start of
-// every frame and draws them over the world, lowest sortOrder first.
+// every frame (canvas rectangles, safe areas, layout groups) and again before
+// drawing them over the world, lowest sortOrder first. RectMask2D clips the
+// branch below it and skips the graphics wholly outside.
 class UISystem : public EngineSystem, public RenderOverlay, public CurrentInstance<UISystem> {
 public:
     // Draws through `render`'s device; null (a bare world) draws nothing.
@@ -27,7 +30,8 @@ public:
     void PollInput() override;
     void DrawOverlay(RenderDevice& device) override;
 
-    // Lays out every root canvas over an output of `outputSize` pixels.
+    // Lays out every root canvas over an output of `outputSize` pixels,
+    // layout groups included.
     static void RefreshCanvases(Vec2 outputSize);
     // The output size the canvases were last laid out for.
     Vec2 outputSize() const { return _outputSize; }
@@ -41,6 +45,7 @@ private:
     Vec2 _outputSize{1080, 1920};
     std::vector<Canvas*> _sorted;  // reused every frame
     std::unique_ptr<EventSystem> _events;
+    LayoutPass _layout;
 };
 
 }  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+
+namespace engine {
+
+// Children left to right, in a row (see HorizontalOrVerticalLayoutGroup).
+class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+public:
+    HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+
+namespace engine {
+
+// Children top to bottom, in a column (see HorizontalOrVerticalLayoutGroup).
+class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+public:
+    VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
+};
+
+}  // namespace engine
