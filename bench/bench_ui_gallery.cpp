@@ -120,16 +120,16 @@ struct Gallery {
     engine::ScrollRect* list = nullptr;
     int frame = 0;
 
-    static engine::ApplicationConfig Config() {
+    static engine::ApplicationConfig Config(bool drawn) {
         engine::ApplicationConfig config;
         config.headless = true;
-        config.headlessDrawEveryFrame = true;
+        config.headlessDrawEveryFrame = drawn;
         config.windowWidth = 1080;
         config.windowHeight = 1920;
         return config;
     }
 
-    Gallery() : app(Config()) {
+    explicit Gallery(bool drawn) : app(Config(drawn)) {
         Kestrune::Localization::ForceLanguage(Kestrune::LanguageCode::EN_GB);
         if (!app.LoadScene("Scenes/UIGallery")) return;
         app.StepFrame();
@@ -153,7 +153,7 @@ double g_perFrame = 0;
 double g_ownPerFrame = 0, g_sdlPerFrame = 0;
 
 void BM_GalleryScrollingFrame(benchmark::State& state) {
-    Gallery gallery;
+    Gallery gallery(true);
     if (!gallery.list) {
         state.SkipWithError("Scenes/UIGallery did not load or has no ScrollRect");
         return;
@@ -188,6 +188,18 @@ void BM_GalleryScrollingFrame(benchmark::State& state) {
     state.counters["SDL allocs/frame"] = g_sdlPerFrame;
 }
 BENCHMARK(BM_GalleryScrollingFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frames left undrawn: events, behaviours and layout alone, so the
+// share the drawing takes shows against the one above.
+void BM_GalleryScrollingFrameUndrawn(benchmark::State& state) {
+    Gallery gallery(false);
+    if (!gallery.list) {
+        state.SkipWithError("Scenes/UIGallery did not load or has no ScrollRect");
+        return;
+    }
+    for (auto _ : state) gallery.Frame();
+}
+BENCHMARK(BM_GalleryScrollingFrameUndrawn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

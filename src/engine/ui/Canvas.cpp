@@ -58,8 +58,15 @@ const std::vector<Canvas*>& Canvas::Roots() {
 
 void Canvas::SortedRoots(std::vector<Canvas*>& out) {
     out.assign(RootList().begin(), RootList().end());
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // An insertion sort: stable like std::stable_sort, but without the scratch
+    // buffer that one takes from the heap on every call (twice a frame). There
+    // are only ever a handful of canvases.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* moving = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->sortOrder > moving->sortOrder; --j) out[j] = out[j - 1];
+        out[j] = moving;
+    }
 }
 
 void Canvas::OnEnable() {
