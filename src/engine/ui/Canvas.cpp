@@ -58,14 +58,13 @@ const std::vector<Canvas*>& Canvas::Roots() {
 
 void Canvas::SortedRoots(std::vector<Canvas*>& out) {
     out.assign(RootList().begin(), RootList().end());
-    // An insertion sort: stable like std::stable_sort, but without the scratch
-    // buffer that one takes from the heap on every call (twice a frame). There
-    // are only ever a handful of canvases.
+    // Insertion sort: stable like std::stable_sort without its scratch
+    // buffer, so a frame allocates nothing; there are only a few canvases.
     for (size_t i = 1; i < out.size(); ++i) {
-        Canvas* moving = out[i];
+        Canvas* c = out[i];
         size_t j = i;
-        for (; j > 0 && out[j - 1]->sortOrder > moving->sortOrder; --j) out[j] = out[j - 1];
-        out[j] = moving;
+        for (; j > 0 && out[j - 1]->sortOrder > c->sortOrder; --j) out[j] = out[j - 1];
+        out[j] = c;
     }
 }
 
