@@ -84,6 +84,8 @@ LevelSession::LevelSession(Options options) : _options(std::move(options)) {
     config.seed = _options.seed;
     config.headlessDrawEveryFrame = _options.drawEveryFrame;
     config.resourceRoots = _options.resourceRoots;
+    config.windowWidth = _options.windowWidth;
+    config.windowHeight = _options.windowHeight;
     _app = std::make_unique<engine::Application>(config);
     GameSettings::Init();
 }

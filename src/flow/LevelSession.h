@@ -34,6 +34,8 @@ public:
         std::filesystem::path dataFolder;  // empty: a fresh folder of its own, removed afterwards
         bool drawEveryFrame = false;       // headless: draw only frames that are saved
         std::vector<std::filesystem::path> resourceRoots;  // empty: the project's resources/
+        int windowWidth = 540;  // output pixels of the window or the headless image
+        int windowHeight = 960;
     };
 
     enum class Outcome { Running, Won, Lost };

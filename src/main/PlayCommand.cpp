@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "flow/LevelSession.h"
 #include "main/Command.h"
+#include "main/DisplayOptions.h"
 #include "main/LanguageOption.h"
 
 namespace {
@@ -40,6 +41,11 @@ int Play(const std::vector<std::string>& args) {
         std::fprintf(stderr, "kestrune play: %s\n", languageError.c_str());
         return 2;
     }
+    kestrune::cli::DisplayOptions display;
+    if (std::string displayError; !display.Read(reader, displayError)) {
+        std::fprintf(stderr, "kestrune play: %s\n", displayError.c_str());
+        return 2;
+    }
     if (std::string error = reader.Finish(); !error.empty() || !haveLevel) {
         std::fprintf(stderr, "kestrune play: %s\n",
                      error.empty() ? "--level <group>/<level> is needed" : error.c_str());
@@ -54,6 +60,7 @@ int Play(const std::vector<std::string>& args) {
     options.headless = headless;
     options.seed = static_cast<uint32_t>(seed);
     options.dataFolder = dataDir;
+    display.Apply(options.windowWidth, options.windowHeight);
     Kestrune::LevelSession session(options);
     if (!headless && session.app().WindowFailed()) {
         std::fprintf(
@@ -112,7 +119,7 @@ int Play(const std::vector<std::string>& args) {
 KESTRUNE_COMMAND(
     {"play",
      "play --level <group>/<level> [--headless --shot DEG ...] [--seed N] [--screenshot FILE] "
-     "[--screenshots DIR] [--data-dir D] [--language CODE]",
+     "[--screenshots DIR] [--data-dir D] [--language CODE] [--size WxH] [--safe-area T,R,B,L]",
      "plays a level in a window (mouse = finger, R restarts, N next level after a win, Esc quits), or "
      "headless with scripted "
      "shots (0 = right, counter-clockwise), printing the result; --screenshots saves the start, each aim, "

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "main/Command.h"
+#include "main/DisplayOptions.h"
 #include "main/LanguageOption.h"
 
 namespace {
@@ -29,6 +30,12 @@ int Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "kestrune run: %s\n", languageError.c_str());
         return 2;
     }
+    kestrune::cli::DisplayOptions display;
+    std::string displayError;
+    if (!display.Read(reader, displayError)) {
+        std::fprintf(stderr, "kestrune run: %s\n", displayError.c_str());
+        return 2;
+    }
     if (std::string error = reader.Finish(); !error.empty()) {
         std::fprintf(stderr, "kestrune run: %s\n", error.c_str());
         return 2;
@@ -38,6 +45,7 @@ int Run(const std::vector<std::string>& args) {
     engine::ApplicationConfig config;
     config.headless = headless;
     config.seed = static_cast<uint32_t>(seed);
+    display.Apply(config.windowWidth, config.windowHeight);
     engine::Application app(config);
     if (app.WindowFailed()) {
         std::fprintf(
@@ -71,8 +79,9 @@ int Run(const std::vector<std::string>& args) {
 KESTRUNE_COMMAND(
     {"run",
      "run [--scene <template>] [--headless] [--frames N] [--seed N] [--data-dir D] [--screenshot out.png] "
-     "[--language CODE]",
+     "[--language CODE] [--size WxH] [--safe-area T,R,B,L]",
      "runs a scene in a window, or headless for N frames at a fixed frame time; "
-     "--screenshot saves the last frame as a PNG; --language shows the texts in CODE (EN_GB, JA) "
-     "instead of the device's language",
+     "--screenshot saves the last frame as a PNG; --language shows the texts in CODE (EN_GB, JA); --size "
+     "sets the output in pixels, --safe-area the "
+     "insets a phone's notch and home bar would take",
      &Run});

@@ -58,8 +58,14 @@ const std::vector<Canvas*>& Canvas::Roots() {
 
 void Canvas::SortedRoots(std::vector<Canvas*>& out) {
     out.assign(RootList().begin(), RootList().end());
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Insertion sort: stable like std::stable_sort without its scratch
+    // buffer, so a frame allocates nothing; there are only a few canvases.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->sortOrder > c->sortOrder; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 void Canvas::OnEnable() {
