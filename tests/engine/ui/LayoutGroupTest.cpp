@@ -55,22 +55,22 @@ void RunCase(const Case& c) {
     GameObject* group = scene.Element("Group", {100, 200}, c.groupSize);
     c.setup(group);
     std::vector<RectTransform*> placed;
-    for (const Child& spec : c.children) {
-        GameObject* g = scene.Element("Child", {7, 7}, spec.ownSize, group);
+    for (const Child& child : c.children) {
+        GameObject* g = scene.Element("Child", {7, 7}, child.ownSize, group);
         auto* e = g->AddComponent<LayoutElement>();
-        e->minWidth = spec.minW;
-        e->minHeight = spec.minH;
-        e->preferredWidth = spec.prefW;
-        e->preferredHeight = spec.prefH;
-        e->flexibleWidth = spec.flexW;
-        e->flexibleHeight = spec.flexH;
-        e->ignoreLayout = spec.ignore;
-        if (spec.spritePixels.x > 0) {
+        e->minWidth = child.minW;
+        e->minHeight = child.minH;
+        e->preferredWidth = child.prefW;
+        e->preferredHeight = child.prefH;
+        e->flexibleWidth = child.flexW;
+        e->flexibleHeight = child.flexH;
+        e->ignoreLayout = child.ignore;
+        if (child.spritePixels.x > 0) {
             g->AddComponent<Image>()->sprite = Sprite::WholeImage(
-                Texture::Solid(int(spec.spritePixels.x), int(spec.spritePixels.y), Color::White()));
+                Texture::Solid(int(child.spritePixels.x), int(child.spritePixels.y), Color::White()));
         }
-        g->SetActive(spec.active);
-        if (spec.active && !spec.ignore) placed.push_back(g->GetComponent<RectTransform>());
+        g->SetActive(child.active);
+        if (child.active && !child.ignore) placed.push_back(g->GetComponent<RectTransform>());
     }
     scene.app.RunFrames(1);
     ASSERT_EQ(placed.size(), c.expected.size()) << c.what;
