@@ -55,22 +55,22 @@ void RunCase(const Case& c) {
     GameObject* group = scene.Element("Group", {100, 200}, c.groupSize);
     c.setup(group);
     std::vector<RectTransform*> placed;
-    for (const Child& child : c.children) {
-        GameObject* g = scene.Element("Child", {7, 7}, child.ownSize, group);
+    for (const Child& wanted : c.children) {
+        GameObject* g = scene.Element("Child", {7, 7}, wanted.ownSize, group);
         auto* e = g->AddComponent<LayoutElement>();
-        e->minWidth = child.minW;
-        e->minHeight = child.minH;
-        e->preferredWidth = child.prefW;
-        e->preferredHeight = child.prefH;
-        e->flexibleWidth = child.flexW;
-        e->flexibleHeight = child.flexH;
-        e->ignoreLayout = child.ignore;
-        if (child.spritePixels.x > 0) {
+        e->minWidth = wanted.minW;
+        e->minHeight = wanted.minH;
+        e->preferredWidth = wanted.prefW;
+        e->preferredHeight = wanted.prefH;
+        e->flexibleWidth = wanted.flexW;
+        e->flexibleHeight = wanted.flexH;
+        e->ignoreLayout = wanted.ignore;
+        if (wanted.spritePixels.x > 0) {
             g->AddComponent<Image>()->sprite = Sprite::WholeImage(
-                Texture::Solid(int(child.spritePixels.x), int(child.spritePixels.y), Color::White()));
+                Texture::Solid(int(wanted.spritePixels.x), int(wanted.spritePixels.y), Color::White()));
         }
-        g->SetActive(child.active);
-        if (child.active && !child.ignore) placed.push_back(g->GetComponent<RectTransform>());
+        g->SetActive(wanted.active);
+        if (wanted.active && !wanted.ignore) placed.push_back(g->GetComponent<RectTransform>());
     }
     scene.app.RunFrames(1);
     ASSERT_EQ(placed.size(), c.expected.size()) << c.what;
