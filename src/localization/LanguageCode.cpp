@@ -1,6 +1,7 @@
 #include "localization/LanguageCode.h"
 
 #include <array>
+#include <cctype>
 #include <unordered_map>
 
 #include "engine/assets/TypeRegistry.h"
@@ -55,6 +56,17 @@ std::optional<LanguageCode> ParseLanguageCode(std::string_view name) {
 const std::vector<std::string>& LanguageCodeNames() {
     static const std::vector<std::string> names(NAMES.begin(), NAMES.end());
     return names;
+}
+
+std::string LanguageTag(LanguageCode code) {
+    if (code == LanguageCode::N) return "";
+    const std::string name = LanguageCodeName(code);
+    std::string language = name.substr(0, 2);
+    for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (language == "iw") language = "he";
+    if (language == "ji") language = "yi";
+    if (language == "in") language = "id";
+    return name.size() > 3 ? language + "-" + name.substr(3) : language;
 }
 
 }  // namespace Kestrune

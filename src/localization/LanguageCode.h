@@ -51,6 +51,9 @@ inline constexpr int LANGUAGE_CODE_COUNT = 205;
 const char* LanguageCodeName(LanguageCode code);
 // The code whose text form is exactly `name` (case matters: "en_gb" is not one).
 std::optional<LanguageCode> ParseLanguageCode(std::string_view name);
+// The BCP 47 tag text shaping and font choice use: "en-GB", "zh-TW", "ja";
+// empty for N. The retired ISO codes (IW, JI, IN) give their current ones.
+std::string LanguageTag(LanguageCode code);
 // Every text form in enumeration order, N included.
 const std::vector<std::string>& LanguageCodeNames();
 

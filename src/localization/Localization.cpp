@@ -3,6 +3,7 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Log.h"
+#include "engine/text/TextLanguage.h"
 #include "progression/HeroType.h"
 
 namespace Kestrune {
@@ -69,6 +70,8 @@ void Localization::WarnIfUnsupported(LanguageCode code) const {
 void Localization::SwitchLanguage(LanguageCode code) {
     const LanguageCode chosen = Resolve(code);
     _currentLanguage = LoadLanguage(chosen);
+    // Labels shape and pick faces for the language they show.
+    engine::TextLanguage::Set(_currentLanguage ? LanguageTag(chosen) : "");
     if (!_currentLanguage) {
         engine::Log::Warning(std::string("Localization: no language asset at ") + languagesPath +
                              LanguageCodeName(chosen) + "; every text is empty");

@@ -81,7 +81,7 @@ KESTRUNE_COMMAND(
      "run [--scene <template>] [--headless] [--frames N] [--seed N] [--data-dir D] [--screenshot out.png] "
      "[--language CODE] [--size WxH] [--safe-area T,R,B,L]",
      "runs a scene in a window, or headless for N frames at a fixed frame time; "
-     "--screenshot saves the last frame as a PNG; --language shows the texts in CODE (EN_GB, JA) "
-     "instead of the device's language; --size sets the output in pixels, --safe-area the "
+     "--screenshot saves the last frame as a PNG; --language shows the texts in CODE (EN_GB, JA); --size "
+     "sets the output in pixels, --safe-area the "
      "insets a phone's notch and home bar would take",
      &Run});

@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include "engine/assets/ResourceStore.h"
 #include "localization/Localization.h"
 #include "localization/LocalizationBuilder.h"
+
+#include "support/RunKestrune.h"
 #include "support/TempFolder.h"
 
 using namespace Kestrune;
 namespace fs = std::filesystem;
+
+using testing_support::CommandRun;
+using testing_support::RunKestrune;
 
 namespace {
 
@@ -26,21 +29,6 @@ std::string ReadFile(const fs::path& path) {
 void WriteFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-struct CommandRun {
-    int code;
-    std::string output;
-};
-
-CommandRun RunKestrune(const std::string& args) {
-    const std::string command = std::string(KESTRUNE_BINARY_DIR) + "/kestrune " + args + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string out;
-    std::array<char, 512> buffer{};
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-    const int status = ::pclose(pipe.release());
-    return {WEXITSTATUS(status), out};
 }
 
 TEST(LocalizationBuild, SheetsBecomeAssetsTheGameReads) {

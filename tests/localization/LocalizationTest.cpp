@@ -4,6 +4,7 @@
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
+#include "engine/text/TextLanguage.h"
 #include "localization/LocalizedString.h"
 #include "progression/HeroType.h"
 
@@ -120,6 +121,8 @@ TEST_F(LocalizationTest, RaisesOnlyWhenTheLoadedLanguageChanges) {
     table->SetCurrentLanguage(EN);
     EXPECT_EQ(raised, 2);
     EXPECT_EQ(table->currentLanguage(), EN_GB);
+    // Labels shape for the language shown.
+    EXPECT_EQ(engine::TextLanguage::Get(), "en-GB");
 }
 
 TEST_F(LocalizationTest, MissingDataOrAMissingLanguageAssetLeavesEveryTextNull) {
@@ -204,6 +207,9 @@ TEST_F(LocalizationTest, LanguageCodesHaveTheirFixedNumbersAndNames) {
     EXPECT_STREQ(LanguageCodeName(static_cast<LanguageCode>(205)), "N");
     EXPECT_EQ(ParseLanguageCode("PT_BR"), PT_BR);
     EXPECT_EQ(ParseLanguageCode("pt_BR"), std::nullopt);
+    for (auto [code, tag] : {std::pair{EN_GB, "en-GB"}, {ZH_TW, "zh-TW"}, {JA, "ja"}, {IW, "he"}, {N, ""}}) {
+        EXPECT_EQ(LanguageTag(code), tag) << LanguageCodeName(code);
+    }
     // Assets name the code by text.
     auto french = store.Load<Language>("Languages/FR");
     ASSERT_TRUE(french);

@@ -2,25 +2,13 @@
 
 #include <SDL_image.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
-
+#include "support/RunKestrune.h"
 #include "support/TempFolder.h"
 
-namespace {
+using testing_support::CommandRun;
+using testing_support::RunKestrune;
 
-std::pair<int, std::string> RunKestrune(const std::string& args) {
-    const std::string command = std::string(KESTRUNE_BINARY_DIR) + "/kestrune " + args + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string out;
-    std::array<char, 512> buffer{};
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-    const int status = ::pclose(pipe.release());
-    return {WEXITSTATUS(status), out};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(DisplayOptionsTest, BadSizesAndInsetsAreRefusedByName) {
     struct Case {

@@ -1,25 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
+#include "support/RunKestrune.h"
+
+using testing_support::CommandRun;
+using testing_support::RunKestrune;
 
 namespace {
-
-struct CommandRun {
-    int code;
-    std::string output;
-};
-
-CommandRun RunKestrune(const std::string& args) {
-    const std::string command = std::string(KESTRUNE_BINARY_DIR) + "/kestrune " + args + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string out;
-    std::array<char, 512> buffer{};
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-    const int status = ::pclose(pipe.release());
-    return {WEXITSTATUS(status), out};
-}
 
 TEST(LanguageOption, RunAndPlayTakeALanguageCodeAndRefuseOthers) {
     for (const std::string command : {"run --headless --frames 1", "play --level Graveyard/L01 --headless"}) {

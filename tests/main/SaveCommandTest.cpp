@@ -1,29 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
-#include <memory>
 
 #include "engine/platform/FileSystem.h"
 #include "progression/ObfuscatedSmFile.h"
+#include "support/RunKestrune.h"
 #include "support/TempFolder.h"
 
+using testing_support::CommandRun;
+using testing_support::RunKestrune;
+
 namespace {
-
-struct CommandRun {
-    int code;
-    std::string output;
-};
-
-CommandRun RunKestrune(const std::string& args) {
-    const std::string command = std::string(KESTRUNE_BINARY_DIR) + "/kestrune " + args + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string out;
-    std::array<char, 512> buffer{};
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-    const int status = ::pclose(pipe.release());
-    return {WEXITSTATUS(status), out};
-}
 
 TEST(SaveCommand, DumpNamesKnownKeysAndCheckTellsSoundFromDamaged) {
     testing_support::TempFolder folder;

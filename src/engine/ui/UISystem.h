@@ -44,8 +44,8 @@ private:
     RenderSystem* _render;
     Vec2 _outputSize{1080, 1920};
     std::vector<Canvas*> _sorted;  // reused every frame
-    std::unique_ptr<EventSystem> _events;
     LayoutPass _layout;
+    std::unique_ptr<EventSystem> _events;
 };
 
 }  // namespace engine
