@@ -223,6 +223,18 @@ private:
     std::vector<Face> _faces;
 };
 
+// The shaper splits SARA AM (Thai, Lao) into NIKHAHIT + SARA AA before it asks
+// the font, so a text with one needs the glyphs of the other two.
+std::u32string WithShaperDecompositions(const std::u32string& codes) {
+    std::u32string out;
+    for (char32_t c : codes) {
+        out += c;
+        if (c == U'\u0e33') out += U"\u0e4d\u0e32";
+        if (c == U'\u0eb3') out += U"\u0ecd\u0eb2";
+    }
+    return out;
+}
+
 // One message per text character that the fonts of its language and weight lack,
 // and per sheet that cannot be read.
 std::vector<std::string> UncoveredCharacters(const fs::path& sheetFolder, const ShippedFonts& fonts) {
@@ -270,7 +282,7 @@ std::vector<std::string> UncoveredCharacters(const fs::path& sheetFolder, const 
                     continue;
                 }
                 std::u32string reported;
-                for (char32_t c : *codes) {
+                for (char32_t c : WithShaperDecompositions(*codes)) {
                     if (NeedsNoGlyph(c) || reported.find(c) != std::u32string::npos) continue;
                     for (const auto& weight : fonts.Weights()) {
                         if (fonts.Covers(c, language, weight)) continue;
