@@ -109,10 +109,20 @@ void Image::BuildSliced(Rect area, Rect uv) {
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) _vertices.push_back({{xs[x], ys[y]}, {}, {us[x], vs[y]}});
     }
-    for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 3; ++x) {
-            const int i = base + y * 4 + x;
-            for (int k : {i, i + 1, i + 5, i, i + 5, i + 4}) _indices.push_back(k);
+    // All first triangles, then all second ones: SDL's software renderer turns
+    // a pair that forms a rectangle into a blit whose edges it truncates to
+    // whole pixels, which opens hairline gaps between the pieces; triangles it
+    // rasterises edge to edge.
+    for (int half = 0; half < 2; ++half) {
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                const int i = base + y * 4 + x;
+                if (half == 0) {
+                    for (int k : {i, i + 1, i + 5}) _indices.push_back(k);
+                } else {
+                    for (int k : {i, i + 5, i + 4}) _indices.push_back(k);
+                }
+            }
         }
     }
 }
