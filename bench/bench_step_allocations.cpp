@@ -5,8 +5,6 @@
 //
 // KESTRUNE_ALLOC_TRACE=N prints the call stack of the first N counted
 // allocations to stderr, to find where they come from.
-#include <execinfo.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -17,74 +15,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include "BulletBenchScene.h"
 #include "engine/assets/Template.h"
 #include "engine/backend/headless/HeadlessAudioSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "foundation/ObjectPoolSettings.h"
 #include "level/Coin.h"
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t n, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void __libc_free(void* p);
-void* __libc_memalign(size_t alignment, size_t size);
-}
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-int g_traceLeft = 0;
-thread_local bool t_inTrace = false;
-
-void Counted() {
-    if (!g_counting.load(std::memory_order_relaxed)) return;
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (g_traceLeft <= 0 || t_inTrace) return;
-    t_inTrace = true;
-    --g_traceLeft;
-    void* frames[24];
-    const int n = backtrace(frames, 24);
-    static const char header[] = "--- allocation during a counted step\n";
-    [[maybe_unused]] ssize_t w = write(2, header, sizeof header - 1);
-    backtrace_symbols_fd(frames, n, 2);
-    t_inTrace = false;
-}
-
-}  // namespace
-
-extern "C" {
-void* malloc(size_t size) {
-    Counted();
-    return __libc_malloc(size);
-}
-void* calloc(size_t n, size_t size) {
-    Counted();
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, size_t size) {
-    Counted();
-    return __libc_realloc(p, size);
-}
-void free(void* p) {
-    __libc_free(p);
-}
-void* aligned_alloc(size_t alignment, size_t size) {
-    Counted();
-    return __libc_memalign(alignment, size);
-}
-void* memalign(size_t alignment, size_t size) {
-    Counted();
-    return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, size_t alignment, size_t size) {
-    Counted();
-    *out = __libc_memalign(alignment, size);
-    return *out ? 0 : 12;  // ENOMEM
-}
-}
 
 namespace {
 using Kestrune::bench::BOX_HEIGHT;
@@ -164,7 +102,7 @@ double g_perStepAverage = 0, g_perFrameAverage = 0;
 
 void BM_AllocationsPerFixedStep(benchmark::State& state) {
     BusyLevel level;
-    if (const char* trace = std::getenv("KESTRUNE_ALLOC_TRACE")) g_traceLeft = std::atoi(trace);
+    TraceFromEnvironment();
     long inSteps = 0, inFrames = 0, steps = 0;
     int frame = level.frames;
     for (auto _ : state) {

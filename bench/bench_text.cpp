@@ -12,60 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include "engine/assets/ResourceStore.h"
 #include "engine/backend/headless/HeadlessRenderDevice.h"
 #include "engine/text/FontChain.h"
 #include "engine/text/TextLayout.h"
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t n, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void __libc_free(void* p);
-void* __libc_memalign(size_t alignment, size_t size);
-}
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void Counted() {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-
-}  // namespace
-
-extern "C" {
-void* malloc(size_t size) {
-    Counted();
-    return __libc_malloc(size);
-}
-void* calloc(size_t n, size_t size) {
-    Counted();
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, size_t size) {
-    Counted();
-    return __libc_realloc(p, size);
-}
-void free(void* p) {
-    __libc_free(p);
-}
-void* aligned_alloc(size_t alignment, size_t size) {
-    Counted();
-    return __libc_memalign(alignment, size);
-}
-void* memalign(size_t alignment, size_t size) {
-    Counted();
-    return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, size_t alignment, size_t size) {
-    Counted();
-    *out = __libc_memalign(alignment, size);
-    return *out ? 0 : 12;  // ENOMEM
-}
-}
 
 namespace {
 

@@ -10,9 +10,6 @@
 //
 // KESTRUNE_ALLOC_TRACE=N prints the call stack of the first N counted
 // allocations to stderr, to find where they come from.
-#include <dlfcn.h>
-#include <execinfo.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -22,89 +19,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include "engine/app/Application.h"
 #include "engine/ui/ScrollRect.h"
 #include "localization/LanguageCode.h"
 #include "localization/Localization.h"
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t n, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void __libc_free(void* p);
-void* __libc_memalign(size_t alignment, size_t size);
-}
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_attributing{false};
-std::atomic<long> g_inSdl{0};
-int g_traceLeft = 0;
-thread_local bool t_inTrace = false;
-
-bool CalledFromSdl() {
-    void* frames[32];
-    const int n = backtrace(frames, 32);
-    for (int i = 0; i < n; ++i) {
-        Dl_info info;
-        if (dladdr(frames[i], &info) && info.dli_fname && std::strstr(info.dli_fname, "libSDL2")) return true;
-    }
-    return false;
-}
-
-void Counted() {
-    if (!g_counting.load(std::memory_order_relaxed)) return;
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (g_attributing.load(std::memory_order_relaxed) && !t_inTrace) {
-        t_inTrace = true;
-        if (CalledFromSdl()) g_inSdl.fetch_add(1, std::memory_order_relaxed);
-        t_inTrace = false;
-    }
-    if (g_traceLeft <= 0 || t_inTrace) return;
-    t_inTrace = true;
-    --g_traceLeft;
-    void* frames[24];
-    const int n = backtrace(frames, 24);
-    static const char header[] = "--- allocation during a counted frame\n";
-    [[maybe_unused]] ssize_t w = write(2, header, sizeof header - 1);
-    backtrace_symbols_fd(frames, n, 2);
-    t_inTrace = false;
-}
-
-}  // namespace
-
-extern "C" {
-void* malloc(size_t size) {
-    Counted();
-    return __libc_malloc(size);
-}
-void* calloc(size_t n, size_t size) {
-    Counted();
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, size_t size) {
-    Counted();
-    return __libc_realloc(p, size);
-}
-void free(void* p) {
-    __libc_free(p);
-}
-void* aligned_alloc(size_t alignment, size_t size) {
-    Counted();
-    return __libc_memalign(alignment, size);
-}
-void* memalign(size_t alignment, size_t size) {
-    Counted();
-    return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, size_t alignment, size_t size) {
-    Counted();
-    *out = __libc_memalign(alignment, size);
-    return *out ? 0 : 12;  // ENOMEM
-}
-}
 
 namespace {
 
@@ -158,7 +78,7 @@ void BM_GalleryScrollingFrame(benchmark::State& state) {
         state.SkipWithError("Scenes/UIGallery did not load or has no ScrollRect");
         return;
     }
-    if (const char* trace = std::getenv("KESTRUNE_ALLOC_TRACE")) g_traceLeft = std::atoi(trace);
+    TraceFromEnvironment();
     long frames = 0;
     const long before = g_allocations.load();
     for (auto _ : state) {

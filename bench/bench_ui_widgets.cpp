@@ -4,8 +4,6 @@
 // ratio of frame times (target <= 1.5) and the heap allocations of one
 // interface frame once warm (target 0). Every malloc-family call of the
 // program is counted while a counted frame runs.
-#include <execinfo.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -13,6 +11,8 @@
 #include <memory>
 
 #include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
 
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
@@ -26,65 +26,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t n, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void __libc_free(void* p);
-void* __libc_memalign(size_t alignment, size_t size);
-}
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-int g_traceLeft = 0;  // KESTRUNE_ALLOC_TRACE=N prints where the first N counted allocations come from
-thread_local bool t_inTrace = false;
-void Counted() {
-    if (!g_counting.load(std::memory_order_relaxed)) return;
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (g_traceLeft <= 0 || t_inTrace) return;
-    t_inTrace = true;
-    --g_traceLeft;
-    void* frames[16];
-    const int n = backtrace(frames, 16);
-    static const char header[] = "--- allocation during a counted frame\n";
-    [[maybe_unused]] ssize_t w = write(2, header, sizeof header - 1);
-    backtrace_symbols_fd(frames, n, 2);
-    t_inTrace = false;
-}
-}  // namespace
-
-extern "C" {
-void* malloc(size_t size) {
-    Counted();
-    return __libc_malloc(size);
-}
-void* calloc(size_t n, size_t size) {
-    Counted();
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, size_t size) {
-    Counted();
-    return __libc_realloc(p, size);
-}
-void free(void* p) {
-    __libc_free(p);
-}
-void* aligned_alloc(size_t alignment, size_t size) {
-    Counted();
-    return __libc_memalign(alignment, size);
-}
-void* memalign(size_t alignment, size_t size) {
-    Counted();
-    return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, size_t alignment, size_t size) {
-    Counted();
-    *out = __libc_memalign(alignment, size);
-    return *out ? 0 : 12;  // ENOMEM
-}
-}
 
 namespace {
 
@@ -224,7 +165,7 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (const char* trace = std::getenv("KESTRUNE_ALLOC_TRACE")) g_traceLeft = std::atoi(trace);
+    TraceFromEnvironment();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
