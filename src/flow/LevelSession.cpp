@@ -5,9 +5,11 @@
 
 #include "engine/assets/Template.h"
 #include "engine/backend/headless/ScriptedInputSystem.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/JsonPreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "flow/GameManager.h"
 #include "flow/LevelGroupManager.h"
@@ -32,6 +34,7 @@ namespace fs = std::filesystem;
 // the next session starts as a fresh game would.
 void ResetGameStatics() {
     LevelPlayState::SetInstance(nullptr);
+    GameManager::ResetStatics();
     GameSettings::Reset();
     AchievementManager::Reset();
     LevelOrder::ResetInstance();
@@ -62,11 +65,22 @@ struct LevelSession::Listener {
         std::function<void()> fn;
         void OnEventRaised(TamberHelper::Events::Void) override { fn(); }
     };
-    Hook win, lose;
-    std::shared_ptr<TamberHelper::Events::VoidEvent> winEvent, loseEvent;
+    Hook win, lose, level, levelWithFade, menu;
+    std::shared_ptr<TamberHelper::Events::VoidEvent> winEvent, loseEvent, levelEvent, levelWithFadeEvent,
+        menuEvent;
+    static void Hold(std::shared_ptr<TamberHelper::Events::VoidEvent>& slot,
+                     std::shared_ptr<TamberHelper::Events::VoidEvent> event, Hook& hook) {
+        slot = std::move(event);
+        if (slot) slot->RegisterListener(&hook);
+    }
     ~Listener() {
-        if (winEvent) winEvent->UnregisterListener(&win);
-        if (loseEvent) loseEvent->UnregisterListener(&lose);
+        for (auto [event, hook] : {std::pair{&winEvent, &win},
+                                   {&loseEvent, &lose},
+                                   {&levelEvent, &level},
+                                   {&levelWithFadeEvent, &levelWithFade},
+                                   {&menuEvent, &menu}}) {
+            if (*event) (*event)->UnregisterListener(hook);
+        }
     }
 };
 
@@ -78,6 +92,9 @@ LevelSession::LevelSession(Options options) : _options(std::move(options)) {
         folder = _ownedFolder;
     }
     engine::DataFolder::Set(folder.string());
+    // The session's own preferences, written into its folder before that goes.
+    _previousPreferences = engine::PreferenceStore::Set(
+        std::make_shared<engine::JsonPreferenceStore>((folder / "preferences.json").string()));
 
     engine::ApplicationConfig config;
     config.headless = _options.headless;
@@ -94,6 +111,7 @@ LevelSession::~LevelSession() {
     _listener.reset();
     _app.reset();
     ResetGameStatics();
+    engine::PreferenceStore::Set(std::move(_previousPreferences));
     engine::DataFolder::Reset();
     if (!_ownedFolder.empty()) {
         std::error_code ec;
@@ -102,6 +120,7 @@ LevelSession::~LevelSession() {
 }
 
 LevelManager* LevelSession::level() const {
+    if (_options.withInterface) return GameManager::LoadedLevel();
     return _levelObject ? _levelObject->GetComponent<LevelManager>() : nullptr;
 }
 
@@ -113,7 +132,7 @@ bool LevelSession::Load(const std::string& groupAndLevel, std::string& error) {
     }
     const std::string groupName = groupAndLevel.substr(0, slash);
     const std::string levelName = groupAndLevel.substr(slash + 1);
-    if (LevelManager* old = level()) {
+    if (LevelManager* old = level(); old && !_options.withInterface) {
         // Another level was playing: what it made outside itself goes first.
         old->CleanUpLevel();
         engine::GameObject::Destroy(_levelObject);
@@ -146,13 +165,77 @@ bool LevelSession::Load(const std::string& groupAndLevel, std::string& error) {
     }
     _subGroup = number > 0 ? manager->FindLevelSubGroupData(groupName, number - 1) : nullptr;
     GameManager::SetCurrentLevel(_group, levelName, number, _subGroup);
+    if (_options.withInterface && GameManager::Instance()) {
+        // The game manager replaces the level in the scene it already runs.
+        GameManager::LoadLevel(_group, levelName, number, _subGroup, false, false);
+        if (level()) return true;
+        error = "the level '" + _levelPath + "' could not be loaded (see the errors above)";
+        return false;
+    }
 
     if (!_app->LoadScene(PLAY_SCENE)) {
         error = std::string("the play scene '") + PLAY_SCENE + "' could not be loaded";
         return false;
     }
     if (auto pools = store.Load<ObjectPoolSettings>("Settings/ObjectPoolSettings")) pools->WarmUp();
-    return Restart(error);
+    if (!_options.withInterface) return Restart(error);
+
+    if (!StartInterface(error)) return false;
+    GameManager::LoadLevel(_group, levelName, number, _subGroup, false, false);
+    if (!level()) {
+        error = "the level '" + _levelPath + "' could not be loaded (see the errors above)";
+        return false;
+    }
+    return true;
+}
+
+bool LevelSession::StartInterface(std::string& error) {
+    engine::ResourceStore& store = _app->resources();
+    auto game = engine::GameObject::Create("Game");
+    auto* manager = game->AddComponent<GameManager>();
+    manager->levelGroupManager = store.Load<LevelGroupManager>(LevelGroupManager::RESOURCE_PATH);
+    manager->goToLevelEvent = store.Load<TamberHelper::Events::VoidEvent>("Events/GoToLevel");
+    manager->goToLevelWithFadeEvent = store.Load<TamberHelper::Events::VoidEvent>("Events/GoToLevelWithFade");
+    manager->goToMenuEvent = store.Load<TamberHelper::Events::VoidEvent>("Events/GoToMenu");
+    for (const char* screen : {"UI/InGameUI", "UI/LevelTransition"}) {
+        auto tmpl = store.Load<engine::Template>(screen);
+        if (!tmpl || !engine::Instantiate(*tmpl)) {
+            error = std::string("the screen '") + screen + "' could not be loaded (see the errors above)";
+            return false;
+        }
+    }
+    _listener = std::make_unique<Listener>();
+    _listener->level.fn = _listener->levelWithFade.fn = [this] { BeginRun(); };
+    _listener->menu.fn = [this] { _leftLevel = true; };
+    Listener::Hold(_listener->levelEvent, manager->goToLevelEvent, _listener->level);
+    Listener::Hold(_listener->levelWithFadeEvent, manager->goToLevelWithFadeEvent, _listener->levelWithFade);
+    Listener::Hold(_listener->menuEvent, manager->goToMenuEvent, _listener->menu);
+    if (LevelPlayState* state = LevelPlayState::Instance()) {
+        _listener->win.fn = [this] {
+            if (_outcome != Outcome::Running) return;
+            _outcome = Outcome::Won;
+            if (LevelPlayState* s = LevelPlayState::Instance()) _stars = s->GetStarCount();
+        };
+        _listener->lose.fn = [this] {
+            if (_outcome == Outcome::Running) _outcome = Outcome::Lost;
+        };
+        Listener::Hold(_listener->winEvent, state->gameEventLevelWin, _listener->win);
+        Listener::Hold(_listener->loseEvent, state->gameEventLoseLose, _listener->lose);
+    }
+    return true;
+}
+
+void LevelSession::BeginRun() {
+    _outcome = Outcome::Running;
+    _stars = 0;
+    _fired = 0;
+    _idleFrames = 0;
+    _queued.clear();
+    engine::Random::InitState(_options.seed);
+}
+
+void LevelSession::LoadNextLevel() {
+    if (_options.withInterface) GameManager::LoadNextLevel();
 }
 
 std::optional<std::string> LevelSession::NextLevelName() const {
@@ -164,18 +247,19 @@ std::optional<std::string> LevelSession::NextLevelName() const {
 }
 
 bool LevelSession::Restart(std::string& error) {
+    if (_options.withInterface) {
+        GameManager::ReloadCurrentLevel();
+        if (level()) return true;
+        error = "the level '" + _levelPath + "' could not be loaded again (see the errors above)";
+        return false;
+    }
     if (LevelManager* old = level()) {
         old->CleanUpLevel();
         engine::GameObject::Destroy(_levelObject);
         _app->world().TearDownDestroyed();
     }
     _levelObject = nullptr;
-    _outcome = Outcome::Running;
-    _stars = 0;
-    _fired = 0;
-    _idleFrames = 0;
-    _queued.clear();
-    engine::Random::InitState(_options.seed);
+    BeginRun();
 
     auto tmpl = _app->resources().Load<engine::Template>(_levelPath);
     if (!tmpl) {

@@ -10,6 +10,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Math.h"
+#include "engine/platform/PreferenceStore.h"
 
 namespace Kestrune {
 
@@ -36,6 +37,9 @@ public:
         std::vector<std::filesystem::path> resourceRoots;  // empty: the project's resources/
         int windowWidth = 540;  // output pixels of the window or the headless image
         int windowHeight = 960;
+        // The in-level interface over the level (HUD, intro, win and lose screens,
+        // the wipe), with a game manager loading the levels as the game does.
+        bool withInterface = false;
     };
 
     // Unfinished: the play stopped (the scripted shots ran out and everything
@@ -53,6 +57,10 @@ public:
     std::optional<std::string> NextLevelName() const;
     // The level again from its start, as the replay button would.
     bool Restart(std::string& error);
+    // With the interface: the player asked for the menus (home) or moved past the group's end.
+    bool LeftLevel() const { return _leftLevel; }
+    // With the interface: the next level of the group, as the win screen's next button would.
+    void LoadNextLevel();
 
     engine::Application& app() { return *_app; }
     LevelManager* level() const;
@@ -84,6 +92,8 @@ private:
     bool Idle() const;
     engine::Vec2 AimPointer(float degrees) const;
     void PressAndRelease(float degrees);
+    void BeginRun();
+    bool StartInterface(std::string& error);
 
     Options _options;
     std::unique_ptr<engine::Application> _app;
@@ -98,6 +108,8 @@ private:
     Outcome _outcome = Outcome::Running;
     int _stars = 0;
     int _idleFrames = 0;
+    bool _leftLevel = false;
+    std::shared_ptr<engine::PreferenceStore> _previousPreferences;
     struct Listener;
     std::unique_ptr<Listener> _listener;
 };

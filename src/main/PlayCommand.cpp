@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "flow/LevelSession.h"
 #include "main/Command.h"
@@ -14,6 +15,15 @@ namespace {
 bool ParseAngle(const std::string& text, float& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Game seconds after the result: the result screen with its coins counting, then settled.
+constexpr float RESULT_SCREEN_SECONDS = 2.6f;
+constexpr float RESULT_SETTLED_SECONDS = 7.0f;
+
+void StepFor(Kestrune::LevelSession& session, float seconds) {
+    const double until = engine::Time::GameTime() + seconds;
+    while (engine::Time::GameTime() < until) session.StepFrame();
 }
 
 int Play(const std::vector<std::string>& args) {
@@ -60,6 +70,7 @@ int Play(const std::vector<std::string>& args) {
     options.headless = headless;
     options.seed = static_cast<uint32_t>(seed);
     options.dataFolder = dataDir;
+    options.withInterface = true;
     display.Apply(options.windowWidth, options.windowHeight);
     Kestrune::LevelSession session(options);
     if (!headless && session.app().WindowFailed()) {
@@ -89,24 +100,33 @@ int Play(const std::vector<std::string>& args) {
         }
         session.QueueShots(shots);
         session.PlayToEnd();
+        // Taken now: the win screen sends the level's coins to the counter.
+        const std::string result = session.ResultLine();
+        if (!pictures.empty()) {
+            // The result screen opens two seconds after the result: once while
+            // its coins still count, once when all is done.
+            session.app().SaveScreenshot(std::filesystem::path(pictures) / "end.png");
+            StepFor(session, RESULT_SCREEN_SECONDS);
+            session.app().SaveScreenshot(std::filesystem::path(pictures) / "result.png");
+            StepFor(session, RESULT_SETTLED_SECONDS - RESULT_SCREEN_SECONDS);
+            session.app().SaveScreenshot(std::filesystem::path(pictures) / "result_done.png");
+        }
         if (!screenshot.empty() && !session.app().SaveScreenshot(screenshot)) return 1;
-        if (!pictures.empty()) session.app().SaveScreenshot(std::filesystem::path(pictures) / "end.png");
-        std::printf("%s\n", session.ResultLine().c_str());
+        std::printf("%s\n", result.c_str());
         return 0;
     }
 
-    // In the window the mouse is the finger; R starts the level again, N moves on
-    // to the next level of the group once this one is won, and Esc quits.
+    // In the window the mouse is the finger and the interface's buttons work;
+    // R starts the level again, N moves on to the next level of the group once
+    // this one is won, and Esc or the home button quits.
     Kestrune::LevelSession* playing = &session;
     playing->app().Run([&] {
-        if (engine::Input::GetKeyDown(engine::Key::Escape)) return false;
+        if (engine::Input::GetKeyDown(engine::Key::Escape) || playing->LeftLevel()) return false;
         std::string why;
         if (engine::Input::GetKeyDown(engine::Key::R) && !playing->Restart(why)) engine::Log::Error(why);
         if (engine::Input::GetKeyDown(engine::Key::N) &&
             playing->outcome() == Kestrune::LevelSession::Outcome::Won) {
-            if (auto following = playing->NextLevelName()) {
-                if (!playing->Load(*following, why)) engine::Log::Error(why);
-            }
+            playing->LoadNextLevel();
         }
         return true;
     });
@@ -123,5 +143,6 @@ KESTRUNE_COMMAND(
      "plays a level in a window (mouse = finger, R restarts, N next level after a win, Esc quits), or "
      "headless with scripted "
      "shots (0 = right, counter-clockwise), printing the result; --screenshots saves the start, each aim, "
-     "each shot in flight and the end; --language shows the texts in CODE (EN_GB, JA)",
+     "each shot in flight, the end, and the result screen counting (result) and settled (result_done); "
+     "home quits; --language shows the texts in CODE (EN_GB, JA)",
      &Play});

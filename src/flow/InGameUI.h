@@ -1,0 +1,110 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class AudioSource;
+class Button;
+class Canvas;
+class CanvasGroup;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace TamberHelper::Events {
+class VoidEvent;
+}
+
+namespace Kestrune {
+
+class SimpleAudioEvent;
+class UI_NewLevelsPopup;
+class UI_WinSubCanvas;
+
+// The in-level screen: the level intro with its fade, the controls around the
+// level (shots indicator, replay, home, skip and sniper), the win and lose
+// screens two seconds after the result, and the zombies' growls. The screen's
+// template wires the game events to the public operations and the controls to
+// the button operations, which lead to the game manager.
+//
+// Per level: hidden -> intro (fading after `introDelay`) -> playing -> result
+// (skip and sniper hidden at once) -> win or lose screen -> next, replay or
+// home. Every way out of a finished level stops the routines of this screen
+// and of the win screen first, so no count-up or growl outlives its level.
+class InGameUI : public engine::Behaviour {
+public:
+    enum SPECIAL_TYPE { SNIPER = 0, AIRSTRIKE = 1 };
+
+    static constexpr float LEVEL_WIN_DELAY_TIME = 2.0f;   // seconds from the win to the win screen
+    static constexpr float LEVEL_LOSE_DELAY_TIME = 2.0f;  // seconds from the loss to the lose screen
+    static constexpr const char* LEVEL_INTRO_KEY = "UI_LEVEL_INTRO";
+    static constexpr const char* SILENT_GROUP_NAME = "Balloon";  // starts without sound, never growls
+    static constexpr float FIRST_GROWL_MIN = 2.0f, FIRST_GROWL_MAX = 5.0f;  // seconds, before the loop
+    static constexpr float GROWL_MIN = 5.0f, GROWL_MAX = 10.0f;             // seconds between growls
+
+    InGameUI() : engine::Behaviour(false) {}
+
+    engine::Ref<engine::Canvas> mainInGameCanvas;
+    engine::Ref<engine::Canvas> winCanvas;
+    engine::Ref<engine::Canvas> loseCanvas;
+    engine::Ref<engine::Canvas> introCanvas;
+    engine::Ref<engine::Canvas> ingameCanvas;
+    engine::Ref<engine::Button> skipButton;
+    engine::Ref<engine::Button> sniperButton;
+    engine::Ref<engine::CanvasGroup> intoCanvasGroup;
+    engine::Ref<engine::GameObject> bulletGrid;
+    std::shared_ptr<TamberHelper::Events::VoidEvent> gameEventDelayedLevelWin;
+    std::shared_ptr<TamberHelper::Events::VoidEvent> transitionToMainEvent;
+    engine::Ref<engine::Text> introLevelText;
+    engine::Ref<UI_WinSubCanvas> winSubCanvas;
+    engine::Ref<UI_NewLevelsPopup> newLevelsAvailableSubCanvas;
+    std::shared_ptr<TamberHelper::Events::VoidEvent> hideTripleUI;
+    engine::Ref<engine::AudioSource> audioSource;
+    std::shared_ptr<SimpleAudioEvent> loseSound;
+    std::shared_ptr<SimpleAudioEvent> winSound;
+    std::shared_ptr<SimpleAudioEvent> startLevelSound;
+    std::shared_ptr<SimpleAudioEvent> zombieGrowls;
+    float introDelay = 1.5f;                         // seconds the intro stays fully visible
+    float introFadeDuration = 0.25f;                 // seconds of its fade-out
+    float _transitionToMainDelay = 0.6f;             // seconds from the home request to the return
+    engine::Ref<engine::Image> transitionFadeImage;  // shown only for levels loaded with the fade
+
+    void DisableAllCanvases(bool enableMainCanvas);
+    void StartNewLevelWithFade() { StartNewLevel(true); }
+    void StartNewLevelNoFade() { StartNewLevel(false); }
+    void IntroFinished();
+    void LeaveLevel() { DisableAllCanvases(false); }
+    void NextLevelButton();
+    void ReplayLevelButton();
+    void TransitionToMainMenu();
+    void LoadMainMenu();
+    void LoadMainMenuNewLevels();
+    void LevelWin();
+    void LevelLose();
+
+    bool GrowlsRunning() const { return _zombieGrowlRoutine != 0; }
+
+    void Awake() override;
+
+private:
+    void StartNewLevel(bool useFade);
+    void StopEverything();
+    void PlaySound(const std::shared_ptr<SimpleAudioEvent>& sound);
+    void StopGrowls();
+    void HideSpecialControls();
+    engine::Routine DelayedStartNewLevel();
+    engine::Routine ZombieGrowlSounds();
+    engine::Routine DoLevelWin();
+    engine::Routine DoLevelLose();
+    engine::Routine DoTransitionToMainMenu();
+
+    engine::RoutineId _zombieGrowlRoutine = 0;
+    engine::RoutineId _loseRoutine = 0;  // a pending lose sequence; a win cancels it
+};
+
+}  // namespace Kestrune
