@@ -35,6 +35,8 @@ void UI_GroupPlayMenu::Refresh() {
     for (const LevelGroup& entry : levelGroupManager->levelGroups) {
         const std::shared_ptr<LevelGroupType>& group = entry.groupType;
         if (!group || !levelGroupManager->IsGroupUnlocked(*group)) continue;
+        // "VIP" levels start only from their own level select, which this menu has not.
+        if (group->groupName == LevelGroupType::VIP_GROUP_NAME) continue;
         engine::GameObject* object = engine::Instantiate(*groupButtonTemplate, parent);
         if (!object) continue;
         object->SetName("Play" + group->groupName);

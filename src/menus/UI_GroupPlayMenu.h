@@ -17,10 +17,9 @@ class LevelGroupManager;
 class LevelGroupType;
 
 // A plain menu: one play control per level group the player's total stars
-// have opened, each labelled with the group's name and loading the group's
-// current level (the first one not yet won) through the game manager.
-// The controls are built afresh each time the menu is shown, since a won
-// level may have opened a group.
+// have opened ("VIP" aside: its levels start from its level select), each labelled with the group's name and
+// loading the group's current level (the first one not yet won) through the game manager. The controls are
+// built afresh each time the menu is shown, since a won level may have opened a group.
 class UI_GroupPlayMenu : public engine::Behaviour {
 public:
     UI_GroupPlayMenu() : engine::Behaviour(false) {}

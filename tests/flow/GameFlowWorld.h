@@ -86,7 +86,7 @@ protected:
     }
 
     // The scene "Game", run until its start-up routine has finished.
-    GameManager& StartGame() {
+    GameManager& RunGameScene() {
         EXPECT_TRUE(app->LoadScene(GameManager::GAME_SCENE));
         for (int i = 0; i < 10 && !(GameManager::Instance() && GameManager::Instance()->Started()); ++i)
             Frames(1);

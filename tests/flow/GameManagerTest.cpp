@@ -26,7 +26,7 @@ class GameManagerFlow : public GameFlowWorld {
 protected:
     void SetUp() override {
         GameFlowWorld::SetUp();
-        manager = &StartGame();
+        manager = &RunGameScene();
         groups = app->resources().Load<LevelGroupManager>(LevelGroupManager::RESOURCE_PATH);
     }
     void Load(const std::string& group, const std::string& level, int number, bool fromLevelSelect) {
