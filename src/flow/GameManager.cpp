@@ -86,11 +86,10 @@ engine::Routine GameManager::NewGame() {
         while (!GameSettings::Instance() && GameSettings::IsLoading()) co_await engine::NextFrame{};
     }
 
-    engine::InstantiateParams atOrigin;
-    atOrigin.overridePose = true;
+    // Screen templates are authored at the origin; a canvas lays itself out over the output.
     for (const auto* screen : {&mainMenuCanvas, &inGameCanvas, &topBarPrefab, &settingsCanvas,
                                &characterCanvas, &levelSelectCanvas, &currencyBarCanvas}) {
-        if (*screen) engine::Instantiate(**screen, atOrigin);
+        if (*screen) engine::Instantiate(**screen);
     }
 
     if (objectPoolSettings) objectPoolSettings->WarmUp();
@@ -103,9 +102,7 @@ engine::Routine GameManager::NewGame() {
 void GameManager::CheckVIPReward() {
     GameSettings* settings = GameSettings::Instance();
     if (!settings || !settings->VIPRewardAvailable() || !vipRewardCanvas) return;
-    engine::InstantiateParams atOrigin;
-    atOrigin.overridePose = true;
-    if (engine::GameObject* window = engine::Instantiate(*vipRewardCanvas, atOrigin)) {
+    if (engine::GameObject* window = engine::Instantiate(*vipRewardCanvas)) {
         if (auto* canvas = window->GetComponent<engine::Canvas>()) canvas->SetEnabled(true);
     }
 }

@@ -109,8 +109,8 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
-    void OnApplicationPause(bool paused);
-    void OnApplicationQuit();
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     // True once the start-up routine has instantiated the screens.
     bool Started() const { return _newGameDone; }
