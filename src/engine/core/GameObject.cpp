@@ -75,7 +75,7 @@ void GameObject::Destroy(Component* component) {
 }
 
 void GameObject::DontDestroyOnLoad(GameObject* object) {
-    if (!object) return;
+    if (!object || !object->scene()) return;  // a detached tree has no scene to leave yet
     if (object->_parent) {
         // Only whole root objects can move between scenes.
         object->transform()->SetParent(nullptr, true);
@@ -132,6 +132,9 @@ void GameObject::Activate() {
         if (!activeInHierarchy()) return;
         GameObject* child = _children[i].get();
         if (child->_activeSelf) child->Activate();
+        // The child's hooks moved it away (to another parent, or out of the
+        // scene for good): the next sibling now sits at its index.
+        if (i >= _children.size() || _children[i].get() != child) --i;
     }
 }
 
@@ -197,7 +200,8 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, boo
     if (scene()) {
         if (auto* b = dynamic_cast<Behaviour*>(raw)) World::Current()->RegisterBehaviour(b);
     }
-    if (runLifecycle && activeInHierarchy()) {
+    // Off-scene (a detached tree) nothing wakes until the tree is placed.
+    if (runLifecycle && scene() && activeInHierarchy()) {
         raw->_awoken = true;
         raw->Awake();
         raw->RefreshLive();

@@ -137,6 +137,28 @@ TEST(Lifecycle, StartRunsOnceEvenAfterReenabling) {
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a.Awake"), 1);
 }
 
+// A child that moves itself out of the scene while its parent is being
+// switched on (a manager kept across scene loads) must not make the parent
+// skip the sibling after it.
+class LeavesForPersistentScene : public engine::Behaviour {
+public:
+    void Awake() override { GameObject::DontDestroyOnLoad(gameObject()); }
+};
+
+TEST(Lifecycle, ASiblingAfterAChildThatLeavesTheSceneStillWakes) {
+    engine::Application app;
+    g_log.clear();
+    auto root = GameObject::CreateDetached("root");
+    auto leaving = GameObject::CreateDetached("leaving");
+    leaving->AddComponent<LeavesForPersistentScene>();
+    root->AddChild(std::move(leaving));
+    auto after = GameObject::CreateDetached("after");
+    AddProbe(after.get(), "after");
+    root->AddChild(std::move(after));
+    GameObject::Place(std::move(root), nullptr);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"after.Awake", "after.OnEnable"}));
+}
+
 TEST(Ref, ReadsAsNoneOnceItsObjectIsTakenDown) {
     engine::Application app;
     GameObject* go = GameObject::Create("a");
