@@ -79,7 +79,6 @@ public:
 private:
     void Update();
     bool Idle() const;
-    engine::Vec2 AimPointer(float degrees) const;
     void PressAndRelease(float degrees);
 
     Options _options;
