@@ -36,6 +36,7 @@ void ResetGameStatics() {
     AchievementManager::Reset();
     LevelOrder::ResetInstance();
     GooglePlayManager::ResetForTests();
+    GameManager::SetCurrentLevel(nullptr, {}, 0, nullptr);
 }
 
 fs::path MakeOwnFolder() {

@@ -167,7 +167,9 @@ const VisibleInterface::Control* VisibleInterface::FindControl(const std::string
 std::string VisibleInterface::DescribeLabels() const {
     if (_labels.empty()) return "no label";
     std::string out;
-    for (const Label& label : _labels) {
+    // In drawing order, the way the screen reads from the back to the front.
+    for (auto it = _labels.rbegin(); it != _labels.rend(); ++it) {
+        const Label& label = *it;
         if (!out.empty()) out += ", ";
         out += "\"" + label.shown + "\"";
     }

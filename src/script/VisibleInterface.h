@@ -50,7 +50,7 @@ public:
     // The top-most control with a label that reads `wanted`, interactable or not.
     const Control* FindControl(const std::string& wanted, bool interactableOnly) const;
 
-    // The labels on screen for a message: "\"Yes\", \"Cancel\"", or "no label".
+    // The labels on screen for a message, in drawing order: "\"Yes\", \"Cancel\"", or "no label".
     std::string DescribeLabels() const;
 
     // The layout pixel that shows a canvas point (what the pointer reports there).
