@@ -198,12 +198,12 @@ bool LevelSession::Restart(std::string& error) {
         _listener->winEvent = state->gameEventLevelWin;
         _listener->loseEvent = state->gameEventLoseLose;
         _listener->win.fn = [this] {
-            if (_outcome != Outcome::Running) return;
+            if (_outcome == Outcome::Won || _outcome == Outcome::Lost) return;
             _outcome = Outcome::Won;
             if (LevelPlayState* s = LevelPlayState::Instance()) _stars = s->GetStarCount();
         };
         _listener->lose.fn = [this] {
-            if (_outcome == Outcome::Running) _outcome = Outcome::Lost;
+            if (_outcome != Outcome::Won) _outcome = Outcome::Lost;
         };
         if (_listener->winEvent) _listener->winEvent->RegisterListener(&_listener->win);
         if (_listener->loseEvent) _listener->loseEvent->RegisterListener(&_listener->lose);
@@ -251,16 +251,22 @@ void LevelSession::Update() {
 }
 
 LevelSession::Outcome LevelSession::PlayToEnd(float maxGameSeconds) {
+    // An unfinished level goes on where it stopped, with whatever shots were queued since.
+    if (_outcome == Outcome::Unfinished) {
+        _outcome = Outcome::Running;
+        _idleFrames = 0;
+    }
     const double until = engine::Time::GameTime() + maxGameSeconds;
     while (_outcome == Outcome::Running && engine::Time::GameTime() < until) {
         Update();
         _app->StepFrame();
-        // The script is spent and nothing moves: the level will not end by itself.
+        // The script is spent and nothing moves: the level will not end by
+        // itself, and shots are left, so it is not lost either.
         if (_idleFrames > SETTLE_FRAMES && _app->GetSystem<engine::ScriptedInputSystem>()) {
-            _outcome = Outcome::Lost;
+            _outcome = Outcome::Unfinished;
         }
     }
-    if (_outcome == Outcome::Running) _outcome = Outcome::Lost;
+    if (_outcome == Outcome::Running) _outcome = Outcome::Unfinished;
     return _outcome;
 }
 
@@ -279,7 +285,8 @@ std::string LevelSession::ResultLine() const {
         return "result: won shots=" + std::to_string(ShotsUsed()) + " stars=" + std::to_string(_stars) +
                " coins=" + std::to_string(Coins());
     }
-    return "result: lost shots=" + std::to_string(ShotsUsed());
+    if (_outcome == Outcome::Lost) return "result: lost shots=" + std::to_string(ShotsUsed());
+    return "result: unfinished shots=" + std::to_string(ShotsUsed());
 }
 
 }  // namespace Kestrune

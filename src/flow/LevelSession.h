@@ -38,7 +38,9 @@ public:
         int windowHeight = 960;
     };
 
-    enum class Outcome { Running, Won, Lost };
+    // Unfinished: the play stopped (the scripted shots ran out and everything
+    // settled, or the time was up) while the level could still be won or lost.
+    enum class Outcome { Running, Won, Lost, Unfinished };
 
     explicit LevelSession(Options options);
     ~LevelSession();
@@ -66,14 +68,15 @@ public:
 
     void StepFrame() { _app->StepFrame(); }
     // Frames until the level is won or lost, or the script has run out and
-    // everything has settled, or `maxGameSeconds` have passed.
+    // everything has settled, or `maxGameSeconds` have passed (Unfinished).
     Outcome PlayToEnd(float maxGameSeconds = 120.0f);
 
     Outcome outcome() const { return _outcome; }
     int ShotsUsed() const;
     int Stars() const { return _stars; }
     int Coins() const;
-    // "result: won shots=2 stars=3 coins=7" or "result: lost shots=10".
+    // "result: won shots=2 stars=3 coins=7", "result: lost shots=10", or
+    // "result: unfinished shots=1" when the script ran out first.
     std::string ResultLine() const;
 
 private:

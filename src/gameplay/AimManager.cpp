@@ -18,7 +18,8 @@ using engine::Vec2;
 KESTRUNE_REGISTER_TYPE(AimManager, engine::Behaviour) {
     type.Method("TouchStarted", &AimManager::TouchStarted)
         .Method("TouchMoved", &AimManager::TouchMoved)
-        .Method("TouchEnded", &AimManager::TouchEnded);
+        .Method("TouchEnded", &AimManager::TouchEnded)
+        .Method("TouchCancelled", &AimManager::TouchCancelled);
 }
 
 namespace {
@@ -44,7 +45,13 @@ void AimManager::Start() {
 void AimManager::Update() {
     if (Input::GetMouseButtonDown(0)) TouchStarted();
     if (Input::GetMouseButton(0)) TouchMoved();
-    if (Input::GetMouseButtonUp(0)) TouchEnded();
+    if (Input::GetMouseButtonUp(0)) {
+        if (Input::GetMouseButtonCancelled(0)) {
+            TouchCancelled();
+        } else {
+            TouchEnded();
+        }
+    }
 }
 
 bool AimManager::PointerOverUI() {
@@ -80,6 +87,10 @@ void AimManager::TouchEnded() {
     // No direction to fire in: like a release over a button, the aim stays.
     if (length < MIN_AIM_DISTANCE) return;
     hero->AimTouchEnded(v / length);
+}
+
+void AimManager::TouchCancelled() {
+    if (hero) hero->AimTouchCancelled();
 }
 
 }  // namespace Kestrune

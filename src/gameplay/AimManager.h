@@ -25,6 +25,8 @@ public:
     void TouchStarted();
     void TouchMoved();
     void TouchEnded();
+    // A release that was a cancel (the app lost the player mid-drag): no shot.
+    void TouchCancelled();
 
     void Start() override;
     void Update() override;

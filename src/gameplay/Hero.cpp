@@ -300,6 +300,13 @@ void Hero::AimTouchEnded(Vec2 direction) {
     StartRoutine(FireBullets(direction));
 }
 
+void Hero::AimTouchCancelled() {
+    if (!_isAiming || _isBulletActive) return;
+    _isAiming = false;
+    ShowAimVisuals(false, false);
+    if (heroAimSprites) heroAimSprites->CancelAim();
+}
+
 engine::Routine Hero::FireBullets(Vec2 direction) {
     ShowAimVisuals(false, false);
     _shotAtTime = static_cast<float>(engine::Time::GameTime());

@@ -78,6 +78,9 @@ public:
     // units from the hero, `direction` the unit vector towards the finger.
     void SetAngleSprite(float aimAngle, float aimDistance, engine::Vec2 direction);
     void AimTouchEnded(engine::Vec2 direction);
+    // The touch was taken away (focus lost, the app paused): the aim ends
+    // with no shot fired and none charged.
+    void AimTouchCancelled();
 
     void AddAmmo(int count) { _bonusAmmoCount += count; }
     void AddBullet(Bullet* bullet);

@@ -116,6 +116,11 @@ void HeroSprite::EndAim(Vec2 /*direction*/) {
     if (curvedAim) curvedAim->gameObject()->SetActive(false);
 }
 
+void HeroSprite::CancelAim() {
+    PlayStandAnim();
+    if (curvedAim) curvedAim->gameObject()->SetActive(false);
+}
+
 void HeroSprite::EndMove(bool isBulletActive) {
     if (isBulletActive) {
         PlayWaitAnim();

@@ -66,6 +66,8 @@ public:
 
     void StartAim();
     void EndAim(engine::Vec2 direction);
+    // The aim ended without a shot: back to standing, the arc hidden.
+    void CancelAim();
     void StartWait() { PlayWaitAnim(); }
     void EndWait() { PlayStandAnim(); }
     void StartMove() { PlayRunAnim(); }

@@ -6,6 +6,7 @@
 #include "main/Command.h"
 #include "main/DisplayOptions.h"
 #include "main/LanguageOption.h"
+#include "services/GooglePlayManager.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ int Run(const std::vector<std::string>& args) {
             "kestrune run: no window could be opened (see the log); add --headless to run without one\n");
         return 1;
     }
+    // The games service signs in as the app loads, before its first scene.
+    Kestrune::GooglePlayManager::InitializeGooglePlayManagerOnLoad();
     if (!app.LoadScene(scene)) {
         std::fprintf(stderr, "kestrune run: scene '%s' could not be loaded\n", scene.c_str());
         return 1;

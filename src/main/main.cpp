@@ -21,9 +21,9 @@ void PrintHelp() {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        // No argument: the game itself, from the first level of the first group.
+        // No argument: the game itself, in its window, from the start screen.
         for (const auto& c : kestrune::cli::Commands()) {
-            if (c.name == "play") return c.run({"--level", "Graveyard/L01"});
+            if (c.name == "run") return c.run({"--scene", "StartGame"});
         }
         PrintHelp();
         return 0;

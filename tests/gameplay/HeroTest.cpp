@@ -189,6 +189,29 @@ TEST_F(HeroFixture, DragAimsAndReleaseFiresOneShotTowardsTheFinger) {
     ASSERT_EQ(hero->LiveBulletCount(), 1);
 }
 
+TEST_F(HeroFixture, LosingFocusMidDragCancelsTheAimAndChargesNoShot) {
+    const Vec2 target = HERO_AT + Vec2{3, 3};
+    input->Press(In(1), Screen(HERO_AT + Vec2{0, 1}));
+    input->Move(In(2), Screen(target));
+    input->Release(In(6), Screen(target));  // the finger lifts after the window lost focus
+    Steps(2);
+    ASSERT_TRUE(hero->IsAiming());
+    app->PostEvent(engine::ApplicationEvent::FocusLost);
+    Steps(6);
+    EXPECT_EQ(ShotsUsed(), 0);
+    EXPECT_EQ(BulletsSpawned(), 0);
+    EXPECT_FALSE(hero->IsAiming());
+    EXPECT_FALSE(Shown(hero->aimLine));
+    EXPECT_FALSE(Shown(hero->crossHair));
+
+    // Back in the window, the next drag fires as ever.
+    app->PostEvent(engine::ApplicationEvent::FocusGained);
+    Steps(1);
+    EXPECT_TRUE(hero->IsReadyToAim());
+    Shoot(target);
+    EXPECT_EQ(ShotsUsed(), 1);
+}
+
 TEST_F(HeroFixture, NextAimWaitsForTheBulletsAndAFullSecondAfterTheShot) {
     Wall(HERO_AT + Vec2{2, 0}, {0.5f, 6}, "DestroyBulletWall");
     Shoot(HERO_AT + Vec2{5, 1});

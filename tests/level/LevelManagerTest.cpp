@@ -98,6 +98,22 @@ TEST(ScreenEdgeWall, SitsJustOutsideTheEdgeItNames) {
 
 namespace {
 
+TEST(LevelSession, ScriptRunningOutIsUnfinishedNotLostAndPlayGoesOn) {
+    Kestrune::LevelSession session({});
+    std::string error;
+    ASSERT_TRUE(session.Load("Graveyard/L01", error)) << error;
+    session.QueueShots({90});  // straight up: the zombie stays
+    EXPECT_EQ(session.PlayToEnd(), Kestrune::LevelSession::Outcome::Unfinished);
+    EXPECT_EQ(session.ResultLine(), "result: unfinished shots=1");
+    session.QueueShots({-16});
+    EXPECT_EQ(session.PlayToEnd(), Kestrune::LevelSession::Outcome::Won);
+
+    ASSERT_TRUE(session.Restart(error)) << error;
+    session.QueueShots(std::vector<float>(10, 90.0f));  // the whole budget, wasted
+    EXPECT_EQ(session.PlayToEnd(), Kestrune::LevelSession::Outcome::Lost);
+    EXPECT_EQ(session.ResultLine(), "result: lost shots=10");
+}
+
 TEST(LevelSession, MovesOnToTheNextLevelOfTheGroup) {
     Kestrune::LevelSession session({});
     std::string error;

@@ -7,6 +7,7 @@
 #include "engine/backend/headless/HeadlessAudioSystem.h"
 #include "engine/backend/headless/HeadlessRenderDevice.h"
 #include "engine/backend/headless/ScriptedInputSystem.h"
+#include "engine/backend/sdl/SdlApplicationEvents.h"
 #include "engine/backend/sdl/SdlAudioSystem.h"
 #include "engine/backend/sdl/SdlEvents.h"
 #include "engine/backend/sdl/SdlInputSystem.h"
@@ -68,6 +69,9 @@ Application::Application(ApplicationConfig config) : _config(std::move(config)) 
             static_cast<int>(LAYOUT_SIZE.x), static_cast<int>(LAYOUT_SIZE.y))));
         _sdlEventsConnection =
             SdlEvents::Subscribe([input](const SDL_Event& e) { input->HandleSdlEvent(e); });
+        _sdlAppEventsConnection = SdlEvents::Subscribe([this](const SDL_Event& e) {
+            if (auto event = ApplicationEventFromSdl(e)) PostEvent(*event);
+        });
     }
     std::unique_ptr<AudioSystem> audio;
     if (!_config.headless) audio = SdlAudioSystem::Open();  // warns and gives none without a device
@@ -95,6 +99,7 @@ Application::Application(ApplicationConfig config) : _config(std::move(config)) 
         for (auto& s : _systems) s->FixedStep();
     };
     _hooks.render = [this] {
+        if (_state.Invisible()) return;  // a minimised or background window: nobody would see it
         for (auto& s : _systems) s->Render();
     };
 }
@@ -103,6 +108,7 @@ Application::~Application() {
     // Objects first (their hooks may still reach systems), then the systems.
     _world.reset();
     if (_sdlEventsConnection) SdlEvents::Unsubscribe(_sdlEventsConnection);
+    if (_sdlAppEventsConnection) SdlEvents::Unsubscribe(_sdlAppEventsConnection);
     _systems.clear();
     _resources.reset();
 }
@@ -132,13 +138,48 @@ bool Application::LoadScene(const std::string& nameOrTemplate) {
     return _world->scenes().LoadSceneNow(nameOrTemplate);
 }
 
+void Application::Quit() {
+    _quit = true;
+    if (!_inFrame) FinishQuit();
+}
+
+void Application::FinishQuit() {
+    _quit = true;
+    _world->DeliverApplicationQuit();
+}
+
+bool Application::HandleApplicationEvents() {
+    bool resumed = false;
+    // Swapped out first: a hook may post more, which wait for the next frame.
+    std::vector<ApplicationEvent> events;
+    events.swap(_pendingEvents);
+    for (ApplicationEvent event : events) {
+        if (!_state.Apply(event)) continue;
+        const bool paused = _state.Paused();
+        for (auto& s : _systems) s->OnApplicationPause(paused);
+        _world->SetApplicationPaused(paused);
+        resumed = !paused;
+    }
+    if (_state.QuitAsked()) _quit = true;
+    return resumed && !_state.Paused();
+}
+
 void Application::StepFrame(float seconds) {
     if (seconds < 0.0f) seconds = _config.headlessFrameTime;
-    _world->StepFrame(seconds, _hooks);
-    for (auto& s : _systems) {
-        s->FrameEnd();
-        if (s->QuitRequested()) _quit = true;
+    _inFrame = true;
+    for (auto& s : _systems) s->PumpEvents();
+    // The first frame after a pause would otherwise carry the whole time away
+    // (minutes in the background): it counts as one ordinary frame.
+    if (HandleApplicationEvents()) seconds = std::min(seconds, _config.headlessFrameTime);
+    if (!_quit) {
+        _world->StepFrame(seconds, _hooks);
+        for (auto& s : _systems) {
+            s->FrameEnd();
+            if (s->QuitRequested()) _quit = true;
+        }
     }
+    _inFrame = false;
+    if (_quit) FinishQuit();
 }
 
 void Application::RunFrames(int frames) {
@@ -158,8 +199,13 @@ int Application::Run(const std::function<bool()>& afterFrame) {
                                          : std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         StepFrame(seconds);
-        if (!afterFrame()) break;
-        if (!_config.headless) {
+        if (_quit || !afterFrame()) break;
+        if (!_config.headless && _state.Invisible()) {
+            // Nothing is drawn: sleep until the platform says something (a
+            // restore, a quit) or a while has passed, so a minimised game costs
+            // next to no processor time.
+            if (auto* window = GetSystem<SdlWindowSystem>()) window->WaitForEvents(INVISIBLE_WAIT_MS);
+        } else if (!_config.headless) {
             int fps = _world->time.targetFrameRate;
             if (fps > 0) {
                 auto target = frameStart + std::chrono::duration_cast<clock::duration>(
@@ -168,6 +214,7 @@ int Application::Run(const std::function<bool()>& afterFrame) {
             }
         }
     }
+    FinishQuit();
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/ApplicationState.h"
 #include "engine/app/EngineSystem.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/CurrentInstance.h"
@@ -31,6 +32,13 @@ struct ApplicationConfig {
 // Owns the world, the resource store and the engine systems, and runs the
 // frame loop. Headless, every frame lasts exactly headlessFrameTime, so a run
 // is the same step for step (tests and tools rely on it).
+//
+// Application events (the window's focus and visibility, a phone's
+// background, quit) are handled at the start of a frame, before its clock
+// advances: systems, then behaviours, hear OnApplicationPause. While paused
+// game time stands still; while nothing can be seen nothing is drawn and Run
+// sleeps on the event queue. Headless runs have no window, so they pause only
+// when told through PostEvent.
 class Application : public CurrentInstance<Application> {
 public:
     explicit Application(ApplicationConfig config = {});
@@ -59,7 +67,15 @@ public:
     int Run();
     // The same, asking `afterFrame` after every frame whether to go on.
     int Run(const std::function<bool()>& afterFrame);
-    void Quit() { _quit = true; }
+    // Asked inside a frame, the frame finishes; behaviours hear
+    // OnApplicationQuit once, when the loop has stopped.
+    void Quit();
+
+    // Queues an event for the start of the next frame: how the window reports
+    // itself, and how a test drives a pause.
+    void PostEvent(ApplicationEvent event) { _pendingEvents.push_back(event); }
+    bool Paused() const { return _state.Paused(); }
+    bool Invisible() const { return _state.Invisible(); }
 
     // Saves the last drawn frame as a PNG (windowed: drawn again offscreen at
     // the window's size). Without `error`, a failure is logged.
@@ -71,14 +87,25 @@ public:
     static constexpr Vec2 LAYOUT_SIZE{1080, 1920};
     bool IsQuitting() const { return _quit; }
 
+    // Run's longest sleep while nothing is shown: it wakes sooner for any event.
+    static constexpr int INVISIBLE_WAIT_MS = 250;
+
 private:
+    // Returns true when the application resumed in this batch.
+    bool HandleApplicationEvents();
+    void FinishQuit();
+
     ApplicationConfig _config;
     std::unique_ptr<ResourceStore> _resources;
     std::unique_ptr<World> _world;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     FrameHooks _hooks;
     bool _quit = false;
+    bool _inFrame = false;
+    ApplicationState _state;
+    std::vector<ApplicationEvent> _pendingEvents;
     uint64_t _sdlEventsConnection = 0;
+    uint64_t _sdlAppEventsConnection = 0;
     bool _windowFailed = false;
 };
 

@@ -8,6 +8,12 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
 
+    // The start of the frame, before the clock advances: a back-end that
+    // receives platform events (the window's) pumps them here.
+    virtual void PumpEvents() {}
+    // The application paused (true) or resumed (false); systems hear of it
+    // before behaviours do, at the start of the frame.
+    virtual void OnApplicationPause(bool /*paused*/) {}
     // Step 1 of the frame, before any behaviour runs.
     virtual void PollInput() {}
     // Once per fixed step, after every FixedUpdate: the physics step and its callbacks.

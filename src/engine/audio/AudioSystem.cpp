@@ -37,8 +37,29 @@ bool AudioSystem::Play(AudioSource& source, const PlayRequest& request) {
     float gain = GainOf(v);
     if (!StartVoice(v, gain)) return false;
     v.appliedGain = gain;
+    if (_paused) {
+        PauseVoice(v);
+        v.pausedAt = v.startTime;
+    }
     _voices.push_back(std::move(v));
     return true;
+}
+
+void AudioSystem::OnApplicationPause(bool paused) {
+    if (_paused == paused) return;
+    _paused = paused;
+    const double now = Time::UnscaledTime();
+    for (auto& v : _voices) {
+        if (paused && v.pausedAt < 0.0) {
+            PauseVoice(v);
+            v.pausedAt = now;
+        } else if (!paused && v.pausedAt >= 0.0) {
+            // The pause is not part of the sound: it ends that much later.
+            v.startTime += now - v.pausedAt;
+            v.pausedAt = -1.0;
+            ResumeVoice(v);
+        }
+    }
 }
 
 void AudioSystem::Remove(const AudioSource& source, bool mainOnly) {

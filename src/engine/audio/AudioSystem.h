@@ -20,7 +20,9 @@ class AudioSource;
 // the voices; this class keeps the book of what is sounding.
 //
 // Mixer volumes are applied to playing sounds at the end of each frame and to
-// new sounds when they start.
+// new sounds when they start. While the application is paused every voice is
+// paused where it stands (a sound started meanwhile waits at its start) and
+// all of them go on together when it resumes.
 class AudioSystem : public EngineSystem, public CurrentInstance<AudioSystem> {
 public:
     AudioSystem();
@@ -48,6 +50,8 @@ public:
     size_t PlayingCount() const;
 
     void FrameEnd() override;
+    void OnApplicationPause(bool paused) override;
+    bool VoicesPaused() const { return _paused; }
 
     // Decodes a freshly loaded clip for this back-end; false with `error`
     // (naming `displayName`) when the file cannot be played.
@@ -69,12 +73,16 @@ protected:
         int channel = -1;             // back-end's handle
         uint64_t generation = 0;      // back-end's guard against a reused handle
         std::shared_ptr<void> owned;  // back-end data that lives as long as the voice
+        double pausedAt = -1.0;       // unscaled seconds when paused; negative while it plays
     };
 
     virtual bool StartVoice(Voice& voice, float gain) = 0;
     virtual void StopVoice(Voice& voice) = 0;
     virtual bool VoiceActive(const Voice& voice) const = 0;
     virtual void SetVoiceGain(Voice& voice, float gain) = 0;
+    // A paused voice stays active: its source still counts as playing.
+    virtual void PauseVoice(Voice& voice) = 0;
+    virtual void ResumeVoice(Voice& voice) = 0;
 
     // Stops and forgets every voice; back-ends call it before they close.
     void StopEverything();
@@ -85,6 +93,7 @@ private:
 
     std::vector<Voice> _voices;
     uint64_t _nextId = 1;
+    bool _paused = false;
 };
 
 }  // namespace engine

@@ -26,6 +26,19 @@ struct Collision2D;
 //
 // Routines (C++20 coroutines returning Routine) started here stop when the
 // behaviour stops being live, whether disabled, deactivated or destroyed.
+//
+// Application events reach every live behaviour, started or not, in creation
+// order. OnApplicationPause(true) arrives at the start of the frame in which
+// the application lost the player (focus lost, window minimised or hidden, the
+// phone sent it to the background), before the clock advances and input is
+// polled; OnApplicationPause(false) at the same point of the frame in which
+// it came back. While paused, game time stands still (deltaTime 0, no fixed
+// steps), routines waiting on game time wait, sounds are paused; Update and
+// LateUpdate still run. OnApplicationQuit arrives once when the frame loop
+// stops for good (Application::Quit, the window closed, the system ending the
+// app), after the last frame's teardown and before any object is destroyed.
+// Save here what must outlive the process: on a phone, a paused app may be
+// killed without another call.
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
@@ -45,6 +58,11 @@ public:
     virtual void OnCollisionExit2D(const Collision2D&) {}
     virtual void OnTriggerEnter2D(Collider2D*) {}
     virtual void OnTriggerExit2D(Collider2D*) {}
+
+    // Application events (see above); may change objects, start routines or
+    // write files. A pause is delivered once per change, never twice in a row.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
 
     // Runs the routine at once up to its first wait; returns a handle for
     // StopRoutine, or 0 when the behaviour is not active (nothing runs).

@@ -35,7 +35,8 @@ void World::StepFrame(float realSeconds, const FrameHooks& hooks) {
     time.frameCount += 1;
     time.unscaledDeltaTime = realSeconds;
     time.unscaledTime += realSeconds;
-    time.deltaTime = std::min(realSeconds, time.maximumDeltaTime) * time.timeScale;
+    time.deltaTime =
+        _applicationPaused ? 0.0f : std::min(realSeconds, time.maximumDeltaTime) * time.timeScale;
     time.time += time.deltaTime;
 
     _scenes.ProcessLoads();
@@ -43,7 +44,7 @@ void World::StepFrame(float realSeconds, const FrameHooks& hooks) {
 
     // Fixed steps catch the physics clock up with the game clock.
     const double step = time.fixedDeltaTime;
-    while (step > 0.0 && time.fixedTime + step <= time.time + 1e-7) {
+    while (step > 0.0 && !_applicationPaused && time.fixedTime + step <= time.time + 1e-7) {
         time.fixedTime += step;
         RunFixedUpdate();
         time.inFixedStep = true;
@@ -58,6 +59,28 @@ void World::StepFrame(float realSeconds, const FrameHooks& hooks) {
     if (hooks.render) hooks.render();
     _routines.ResumeEndOfFrameWaits();
     TearDownDestroyed();
+}
+
+void World::SetApplicationPaused(bool paused) {
+    if (_applicationPaused == paused) return;
+    _applicationPaused = paused;
+    // Index loop over a snapshot of the count: a hook may create behaviours,
+    // which hear of the state from ApplicationPaused() instead.
+    const size_t count = _behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (b && b->IsLive()) b->OnApplicationPause(paused);
+    }
+}
+
+void World::DeliverApplicationQuit() {
+    if (_quitDelivered) return;
+    _quitDelivered = true;
+    const size_t count = _behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (b && b->IsLive()) b->OnApplicationQuit();
+    }
 }
 
 void World::RunFixedUpdate() {

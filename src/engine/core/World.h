@@ -47,7 +47,15 @@ public:
     SceneManager& scenes() { return _scenes; }
     RoutineScheduler& routines() { return _routines; }
 
-    // Advances one frame that took `realSeconds`.
+    // Application events: each live behaviour's OnApplicationPause or
+    // OnApplicationQuit, in creation order. A pause equal to the current
+    // state delivers nothing; quit is delivered at most once.
+    void SetApplicationPaused(bool paused);
+    bool ApplicationPaused() const { return _applicationPaused; }
+    void DeliverApplicationQuit();
+
+    // Advances one frame that took `realSeconds`; while the application is
+    // paused game time stands still (deltaTime 0, no fixed steps).
     void StepFrame(float realSeconds, const FrameHooks& hooks = {});
 
     // The phases, for drivers that need them one by one.
@@ -96,6 +104,8 @@ private:
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
     World* _previous = nullptr;
+    bool _applicationPaused = false;
+    bool _quitDelivered = false;
 };
 
 }  // namespace engine

@@ -16,6 +16,10 @@ bool Input::GetMouseButtonUp(int button) {
     auto* in = InputSystem::Current();
     return in && in->GetMouseButtonUp(button);
 }
+bool Input::GetMouseButtonCancelled(int button) {
+    auto* in = InputSystem::Current();
+    return in && in->GetMouseButtonCancelled(button);
+}
 Vec2 Input::mousePosition() {
     auto* in = InputSystem::Current();
     return in ? in->mousePosition() : Vec2{};

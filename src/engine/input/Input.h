@@ -15,6 +15,8 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
+    // True with GetMouseButtonUp when the release was a cancel, not a lift.
+    static bool GetMouseButtonCancelled(int button);
     static Vec2 mousePosition();  // screen pixels, origin top-left, y down
 
     static int touchCount();

@@ -17,7 +17,11 @@ struct InputEvent {
         TouchUp,
         TouchCancel,
         KeyDown,
-        KeyUp
+        KeyUp,
+        // Everything held lets go at once, as when the app loses the player:
+        // buttons and touches are cancelled (never a click, never a shot),
+        // keys released.
+        CancelAll
     };
 
     Type type = Type::MouseMove;
@@ -32,6 +36,7 @@ struct InputEvent {
         return {type, finger, position, Key::None};
     }
     static InputEvent Keyboard(Type type, Key key) { return {type, 0, {}, key}; }
+    static InputEvent Cancel() { return {Type::CancelAll, 0, {}, Key::None}; }
 };
 
 }  // namespace engine

@@ -21,8 +21,12 @@ void InputSystem::PollInput() {
     }
 }
 
+void InputSystem::OnApplicationPause(bool paused) {
+    if (paused) Queue(InputEvent::Cancel());
+}
+
 void InputSystem::BeginFrame() {
-    for (auto& b : _buttons) b.down = b.up = false;
+    for (auto& b : _buttons) b.down = b.up = b.cancelled = false;
     _keysDown.clear();
     _keysUp.clear();
     std::erase_if(_touches, [](const Touch& t) {
@@ -50,13 +54,37 @@ bool InputSystem::Press(int button) {
     return true;
 }
 
-bool InputSystem::Release(int button) {
+bool InputSystem::Release(int button, bool cancelled) {
     ButtonState& b = _buttons[button];
     if (b.down || b.up) return false;
     if (b.held) {
         b.held = false;
         b.up = true;
+        b.cancelled = cancelled;
     }
+    return true;
+}
+
+bool InputSystem::CancelEverything() {
+    // A press must be seen held for a frame first, as before any release.
+    const bool pressedThisFrame =
+        std::any_of(_buttons.begin(), _buttons.end(), [](const ButtonState& b) { return b.down; }) ||
+        std::any_of(_touches.begin(), _touches.end(),
+                    [](const Touch& t) { return t.phase == TouchPhase::Began; });
+    if (pressedThisFrame) return false;
+    for (auto& b : _buttons) {
+        if (b.held && !b.up) {
+            b.held = false;
+            b.up = true;
+            b.cancelled = true;
+        }
+    }
+    for (auto& t : _touches) {
+        if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
+    }
+    _primaryFinger = NO_FINGER;
+    for (Key k : _keysHeld) _keysUp.insert(k);
+    _keysHeld.clear();
     return true;
 }
 
@@ -117,7 +145,7 @@ bool InputSystem::Apply(const InputEvent& e) {
             if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return true;
             if (t->phase == TouchPhase::Began) return false;
             if (e.id == _primaryFinger) {
-                if (!Release(0)) return false;
+                if (!Release(0, e.type == Type::TouchCancel)) return false;
                 _primaryFinger = NO_FINGER;
                 _mousePosition = e.position;
             }
@@ -136,6 +164,8 @@ bool InputSystem::Apply(const InputEvent& e) {
             if (_keysDown.count(e.key) || _keysUp.count(e.key)) return false;
             if (_keysHeld.erase(e.key)) _keysUp.insert(e.key);
             return true;
+        case Type::CancelAll:
+            return CancelEverything();
     }
     return true;
 }

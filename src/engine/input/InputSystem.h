@@ -26,6 +26,11 @@ namespace engine {
 // A press and its release that arrive in one frame are spread over two: the
 // release (and everything queued after it) waits for the next poll, so every
 // press is seen down and held for at least one frame and no event is lost.
+//
+// A cancelled press (the primary finger's TouchCancel, or CancelAll when the
+// application pauses) reads as a release, GetMouseButtonUp true, with
+// GetMouseButtonCancelled true in the same frame: whoever acts on a release
+// (a click, a shot) must not act on that one.
 class InputSystem : public EngineSystem, public CurrentInstance<InputSystem> {
 public:
     static constexpr int MOUSE_BUTTON_COUNT = 3;
@@ -44,10 +49,13 @@ public:
     size_t QueuedCount() const { return _queue.size(); }
 
     void PollInput() final;
+    // A pause cancels what is held: the player's finger left the game.
+    void OnApplicationPause(bool paused) override;
 
     bool GetMouseButtonDown(int button) const { return Valid(button) && _buttons[button].down; }
     bool GetMouseButton(int button) const { return Valid(button) && _buttons[button].held; }
     bool GetMouseButtonUp(int button) const { return Valid(button) && _buttons[button].up; }
+    bool GetMouseButtonCancelled(int button) const { return Valid(button) && _buttons[button].cancelled; }
     Vec2 mousePosition() const { return _mousePosition; }  // screen pixels, origin top-left, y down
 
     int touchCount() const { return static_cast<int>(_touches.size()); }
@@ -79,8 +87,9 @@ protected:
 private:
     struct ButtonState {
         bool held = false;
-        bool down = false;  // went down in this frame
-        bool up = false;    // went up in this frame
+        bool down = false;       // went down in this frame
+        bool up = false;         // went up in this frame
+        bool cancelled = false;  // the frame's release was a cancel
     };
 
     static bool Valid(int button) { return button >= 0 && button < MOUSE_BUTTON_COUNT; }
@@ -88,7 +97,8 @@ private:
     // False when the event would undo a change already made in this frame.
     bool Apply(const InputEvent& event);
     bool Press(int button);
-    bool Release(int button);
+    bool Release(int button, bool cancelled = false);
+    bool CancelEverything();
     Touch* FindTouch(int finger);
 
     std::deque<InputEvent> _queue;

@@ -1,5 +1,7 @@
 #include "engine/platform/Screen.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 namespace engine {
@@ -35,6 +37,10 @@ Rect Screen::SafeArea(Vec2 outputSize) {
     clampAxis(outputSize.x, i.left, i.right, r.x, r.width);
     clampAxis(outputSize.y, i.top, i.bottom, r.y, r.height);
     return r;
+}
+
+void Screen::KeepAwake() {
+    SDL_DisableScreenSaver();
 }
 
 }  // namespace engine

@@ -23,6 +23,9 @@ public:
     // (x, y: top-left). Insets that meet or cross leave an empty area where
     // they meet, never a negative one.
     static Rect SafeArea(Vec2 outputSize);
+    // Keeps the display from dimming or locking while the game runs (it has no
+    // touch for long stretches while a level plays itself out).
+    static void KeepAwake();
 };
 
 }  // namespace engine

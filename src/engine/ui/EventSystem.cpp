@@ -157,6 +157,7 @@ void EventSystem::GatherPointers(const InputSystem& input, std::vector<PointerFr
     f.down = input.GetMouseButtonDown(0);
     f.held = input.GetMouseButton(0);
     f.up = input.GetMouseButtonUp(0);
+    f.canceled = input.GetMouseButtonCancelled(0);
     if (_parkedMouse && !f.down && !f.held && !f.up && *_parkedMouse == f.layoutPosition) {
         f.hovers = false;
     } else {

@@ -102,6 +102,27 @@ TEST_F(AudioSourceTest, MixerVolumeFollowsAPlayingSound) {
     EXPECT_TRUE(source->isPlaying());
 }
 
+TEST_F(AudioSourceTest, APauseHoldsEverySoundWhereItIsAndResumesThemTogether) {
+    source->PlayOneShot(clip);
+    RunSeconds(0.25f);
+    app.PostEvent(ApplicationEvent::WillEnterBackground);
+    app.StepFrame();
+    source->PlayOneShot(clip);  // started during the pause: waits at its start
+    RunSeconds(2.0f);
+    EXPECT_TRUE(audio->VoicesPaused());
+    EXPECT_EQ(audio->PlayingCount(), 2u);
+    EXPECT_TRUE(audio->Played()[0].paused && audio->Played()[1].paused);
+
+    app.PostEvent(ApplicationEvent::DidEnterForeground);
+    app.StepFrame();
+    EXPECT_FALSE(audio->Played()[0].paused || audio->Played()[1].paused);
+    // The first had about a quarter second left, the second all of its half.
+    RunSeconds(0.35f);
+    EXPECT_EQ(audio->PlayingCount(), 1u);
+    RunSeconds(0.2f);
+    EXPECT_FALSE(source->isPlaying());
+}
+
 TEST_F(AudioSourceTest, DisablingTheObjectStopsEverythingItPlays) {
     source->clip = clip;
     source->Play();

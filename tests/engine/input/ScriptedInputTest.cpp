@@ -158,6 +158,28 @@ TEST_F(ScriptedInputTest, PointerOverUIAsksTheHook) {
     EXPECT_EQ(asked, (std::vector<int>{-1, 0}));
 }
 
+TEST_F(ScriptedInputTest, PauseCancelsTheFingerAndItsLaterLiftIsIgnored) {
+    input->Press(InputTime::Frame(1), {10, 10});
+    input->KeyDown(InputTime::Frame(1), Key::Escape);
+    input->Release(InputTime::Frame(5), {30, 30});
+    app.StepFrame();
+    ASSERT_TRUE(Input::GetMouseButtonDown(0));
+    app.PostEvent(ApplicationEvent::FocusLost);
+    std::vector<std::pair<bool, bool>> upAndCancelled;
+    for (int i = 0; i < 5; ++i) {
+        app.StepFrame();
+        upAndCancelled.emplace_back(Input::GetMouseButtonUp(0), Input::GetMouseButtonCancelled(0));
+        if (i == 0) {
+            EXPECT_TRUE(Input::GetKeyUp(Key::Escape));
+        }
+    }
+    const std::vector<std::pair<bool, bool>> expected = {
+        {true, true}, {false, false}, {false, false}, {false, false}, {false, false}};
+    EXPECT_EQ(upAndCancelled, expected);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(Input::GetKey(Key::Escape));
+}
+
 TEST(InputWithoutSystem, NothingIsPressed) {
     World world;
     EXPECT_FALSE(Input::GetMouseButton(0));

@@ -101,7 +101,7 @@ TEST_F(SdlInputTest, EscapeAndTheBackKeyAreBothEscape) {
     }
 }
 
-TEST_F(SdlInputTest, LosingFocusReleasesWhatWasHeld) {
+TEST_F(SdlInputTest, LosingFocusCancelsWhatWasHeld) {
     Feed(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5));
     Feed(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE));
     Poll();
@@ -111,9 +111,21 @@ TEST_F(SdlInputTest, LosingFocusReleasesWhatWasHeld) {
     Feed(focus);
     Poll();
     EXPECT_TRUE(input.GetMouseButtonUp(0));
+    EXPECT_TRUE(input.GetMouseButtonCancelled(0));  // no click, no shot
     EXPECT_TRUE(input.GetKeyUp(Key::Escape));
+    // The button's own release, when it comes, finds nothing held.
+    Feed(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 5));
     Poll();
     EXPECT_FALSE(input.GetMouseButton(0));
+    EXPECT_FALSE(input.GetMouseButtonUp(0));
+
+    // Pressed and cut off in one pump: the press is still seen held for a frame.
+    Feed(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5));
+    Feed(focus);
+    Poll();
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    Poll();
+    EXPECT_TRUE(input.GetMouseButtonUp(0) && input.GetMouseButtonCancelled(0));
     EXPECT_FALSE(input.GetKey(Key::Escape));
 }
 

@@ -45,17 +45,28 @@ bool HeadlessAudioSystem::StartVoice(Voice& voice, float gain) {
     }
     rec.oneShot = r.oneShot;
     rec.loop = r.loop;
+    rec.paused = false;
     voice.channel = 0;
     return true;
 }
 
-void HeadlessAudioSystem::SetVoiceGain(Voice& voice, float gain) {
+HeadlessAudioSystem::PlayRecord* HeadlessAudioSystem::RecordOf(const Voice& voice) {
     for (size_t i = _playedCount; i-- > 0;) {
-        if (_played[i].voice == voice.id) {
-            _played[i].currentGain = gain;
-            return;
-        }
+        if (_played[i].voice == voice.id) return &_played[i];
     }
+    return nullptr;
+}
+
+void HeadlessAudioSystem::SetVoiceGain(Voice& voice, float gain) {
+    if (PlayRecord* rec = RecordOf(voice)) rec->currentGain = gain;
+}
+
+void HeadlessAudioSystem::PauseVoice(Voice& voice) {
+    if (PlayRecord* rec = RecordOf(voice)) rec->paused = true;
+}
+
+void HeadlessAudioSystem::ResumeVoice(Voice& voice) {
+    if (PlayRecord* rec = RecordOf(voice)) rec->paused = false;
 }
 
 void HeadlessAudioSystem::StopVoice(Voice& voice) {
@@ -66,7 +77,9 @@ bool HeadlessAudioSystem::VoiceActive(const Voice& voice) const {
     if (voice.channel < 0) return false;
     if (voice.request.loop) return true;
     double lasts = voice.request.clip->length() / voice.request.pitch;
-    return Time::UnscaledTime() < voice.startTime + lasts;
+    // A paused sound stands still where it was paused.
+    const double now = voice.pausedAt >= 0.0 ? voice.pausedAt : Time::UnscaledTime();
+    return now < voice.startTime + lasts;
 }
 
 }  // namespace engine

@@ -11,7 +11,8 @@ namespace engine {
 
 // Audio without a device: nothing is heard, every sound that starts is
 // written down, and a sound counts as playing for its clip's length (scaled
-// by pitch, in real seconds), so isPlaying behaves as it would with sound.
+// by pitch, in real seconds, a pause not counted), so isPlaying behaves as it
+// would with sound.
 // Only the latest PLAY_RECORD_LIMIT starts are kept: a long headless run (the
 // solver, a benchmark) neither grows without end nor allocates per sound once
 // the records exist, since older records are overwritten in place.
@@ -28,6 +29,7 @@ public:
         std::string group;  // mixer group, empty for none
         bool oneShot = false;
         bool loop = false;
+        bool paused = false;  // kept up to date while it plays
         uint64_t voice = 0;
     };
 
@@ -48,8 +50,12 @@ protected:
     void StopVoice(Voice& voice) override;
     bool VoiceActive(const Voice& voice) const override;
     void SetVoiceGain(Voice& voice, float gain) override;
+    void PauseVoice(Voice& voice) override;
+    void ResumeVoice(Voice& voice) override;
 
 private:
+    PlayRecord* RecordOf(const Voice& voice);
+
     // The first _playedCount are live; the rest keep their strings' storage for reuse.
     std::vector<PlayRecord> _played;
     size_t _playedCount = 0;

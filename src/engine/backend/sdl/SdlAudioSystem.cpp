@@ -173,4 +173,12 @@ void SdlAudioSystem::SetVoiceGain(Voice& voice, float gain) {
     if (VoiceActive(voice)) Mix_Volume(voice.channel, MixVolume(gain));
 }
 
+void SdlAudioSystem::PauseVoice(Voice& voice) {
+    if (VoiceActive(voice)) Mix_Pause(voice.channel);
+}
+
+void SdlAudioSystem::ResumeVoice(Voice& voice) {
+    if (VoiceActive(voice)) Mix_Resume(voice.channel);
+}
+
 }  // namespace engine

@@ -29,6 +29,8 @@ protected:
     void StopVoice(Voice& voice) override;
     bool VoiceActive(const Voice& voice) const override;
     void SetVoiceGain(Voice& voice, float gain) override;
+    void PauseVoice(Voice& voice) override;
+    void ResumeVoice(Voice& voice) override;
 
 private:
     SdlAudioSystem(int frequency, int channels, uint16_t format);

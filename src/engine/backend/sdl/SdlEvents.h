@@ -8,8 +8,8 @@
 namespace engine {
 
 // Every SDL_Event the window pumps, handed to whoever subscribed (input,
-// the window's own resize handling), in subscription order, at step 1 of the
-// frame before any system polls. Only a windowed run pumps events.
+// the application's own events), in subscription order, at the start of the
+// frame before its clock advances. Only a windowed run pumps events.
 class SdlEvents {
 public:
     using Handler = std::function<void(const SDL_Event&)>;

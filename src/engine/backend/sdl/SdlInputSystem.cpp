@@ -86,11 +86,10 @@ int SdlInputSystem::FingerIdFor(SDL_TouchID touch, SDL_FingerID finger, bool cre
     return id;
 }
 
-void SdlInputSystem::ReleaseEverything() {
-    using Type = InputEvent::Type;
-    for (int b : _mouseButtonsHeld) Queue(InputEvent::Mouse(Type::MouseUp, b, _mouse));
-    for (const auto& [id, pos] : _fingerPositions) Queue(InputEvent::Finger(Type::TouchCancel, id, pos));
-    for (Key k : _keysHeld) Queue(InputEvent::Keyboard(Type::KeyUp, k));
+void SdlInputSystem::CancelOnFocusLoss() {
+    // A cancel, not an ordinary release: a drag cut off by focus loss must
+    // neither click a button nor fire.
+    Queue(InputEvent::Cancel());
     _mouseButtonsHeld.clear();
     _fingers.clear();
     _fingerPositions.clear();
@@ -154,7 +153,7 @@ void SdlInputSystem::HandleSdlEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             // The releases happen elsewhere once focus is gone; without this the
             // pointer or a key would stay held.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseEverything();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelOnFocusLoss();
             return;
         default:
             return;

@@ -28,7 +28,7 @@ private:
     Vec2 FingerToScreen(const SDL_TouchFingerEvent& finger) const;
     // Small, reusable finger ids (SDL's are device-wide 64-bit values).
     int FingerIdFor(SDL_TouchID touch, SDL_FingerID finger, bool create);
-    void ReleaseEverything();
+    void CancelOnFocusLoss();
 
     int _screenWidth;
     int _screenHeight;

@@ -8,6 +8,17 @@
 namespace engine {
 namespace {
 
+// Drivers that open "windows" nobody can see: without a display SDL may fall
+// back on one, and a window run would then play on invisibly for ever.
+bool ShowsNothing(const char* driver) {
+    return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+bool DriverChosenByUser() {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    return chosen && *chosen;
+}
+
 // The window's renderer; presenting is the end of its frame.
 class WindowRenderDevice : public SdlRenderDevice {
 public:
@@ -27,6 +38,14 @@ public:
 std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Open(const Settings& settings, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display for a window (") + SDL_GetError() + "); run with --headless";
+        return nullptr;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver) && !DriverChosenByUser()) {
+        error = std::string("no display for a window: SDL fell back on its '") + driver +
+                "' video driver, which shows nothing; add --headless to run without a window (or set "
+                "SDL_VIDEODRIVER=" +
+                driver + " to run invisibly on purpose)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     std::unique_ptr<SdlWindowSystem> system(new SdlWindowSystem());
@@ -63,10 +82,13 @@ SdlWindowSystem::~SdlWindowSystem() {
     }
 }
 
-void SdlWindowSystem::PollInput() {
+void SdlWindowSystem::WaitForEvents(int timeoutMs) {
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
+
+void SdlWindowSystem::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) _quitRequested = true;
         // A resize needs nothing here: the renderer's logical size re-letterboxes
         // the picture and maps the mouse back into the reference layout.
         SdlEvents::Dispatch(event);

@@ -12,8 +12,9 @@ namespace engine {
 
 // The game window: portrait, resizable, its picture laid out at the reference
 // size and letterboxed to keep that aspect whatever the window's shape. At
-// step 1 of each frame it pumps SDL's events, hands each to SdlEvents and
-// notes a close request; RenderSystem presents through device().
+// the start of each frame it pumps SDL's events and hands each to SdlEvents
+// (the application turns focus, visibility and quit into its own events);
+// RenderSystem presents through device().
 class SdlWindowSystem : public EngineSystem {
 public:
     struct Settings {
@@ -27,8 +28,10 @@ public:
     static std::unique_ptr<SdlWindowSystem> Open(const Settings& settings, std::string& error);
     ~SdlWindowSystem() override;
 
-    void PollInput() override;
-    bool QuitRequested() const override { return _quitRequested; }
+    void PumpEvents() override;
+    // Sleeps until an event is queued or `timeoutMs` passed; the event stays
+    // queued for the next pump.
+    void WaitForEvents(int timeoutMs);
 
     RenderDevice* device() const { return _device.get(); }
     SDL_Window* window() const { return _window; }
@@ -38,7 +41,6 @@ private:
 
     SDL_Window* _window = nullptr;
     std::unique_ptr<SdlRenderDevice> _device;
-    bool _quitRequested = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,217 @@
+// The frame cost of the interface gallery on a 1080x1920 phone, drawn every
+// frame while its 200-entry list scrolls up and down, and the heap allocations
+// such a frame makes once everything has been laid out and drawn once (target
+// 0). Every malloc-family call of the program is counted.
+//
+// Headless frames are drawn by SDL's software renderer, which makes scratch
+// surfaces of its own while it fills triangles; a device's GPU renderer does
+// not. An untimed pass after the timed one tells those apart from the
+// engine's and the game's own by the library on the call stack.
+//
+// KESTRUNE_ALLOC_TRACE=N prints the call stack of the first N counted
+// allocations to stderr, to find where they come from.
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/app/Application.h"
+#include "engine/ui/ScrollRect.h"
+#include "localization/LanguageCode.h"
+#include "localization/Localization.h"
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t n, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void __libc_free(void* p);
+void* __libc_memalign(size_t alignment, size_t size);
+}
+
+namespace {
+
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+std::atomic<bool> g_attributing{false};
+std::atomic<long> g_inSdl{0};
+int g_traceLeft = 0;
+thread_local bool t_inTrace = false;
+
+bool CalledFromSdl() {
+    void* frames[32];
+    const int n = backtrace(frames, 32);
+    for (int i = 0; i < n; ++i) {
+        Dl_info info;
+        if (dladdr(frames[i], &info) && info.dli_fname && std::strstr(info.dli_fname, "libSDL2")) return true;
+    }
+    return false;
+}
+
+void Counted() {
+    if (!g_counting.load(std::memory_order_relaxed)) return;
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_attributing.load(std::memory_order_relaxed) && !t_inTrace) {
+        t_inTrace = true;
+        if (CalledFromSdl()) g_inSdl.fetch_add(1, std::memory_order_relaxed);
+        t_inTrace = false;
+    }
+    if (g_traceLeft <= 0 || t_inTrace) return;
+    t_inTrace = true;
+    --g_traceLeft;
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    static const char header[] = "--- allocation during a counted frame\n";
+    [[maybe_unused]] ssize_t w = write(2, header, sizeof header - 1);
+    backtrace_symbols_fd(frames, n, 2);
+    t_inTrace = false;
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(size_t size) {
+    Counted();
+    return __libc_malloc(size);
+}
+void* calloc(size_t n, size_t size) {
+    Counted();
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t size) {
+    Counted();
+    return __libc_realloc(p, size);
+}
+void free(void* p) {
+    __libc_free(p);
+}
+void* aligned_alloc(size_t alignment, size_t size) {
+    Counted();
+    return __libc_memalign(alignment, size);
+}
+void* memalign(size_t alignment, size_t size) {
+    Counted();
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size) {
+    Counted();
+    *out = __libc_memalign(alignment, size);
+    return *out ? 0 : 12;  // ENOMEM
+}
+}
+
+namespace {
+
+// One sweep of the list from top to bottom and back, in frames. Every entry
+// passes through the viewport, so each glyph run the list needs is met during
+// the warm-up.
+constexpr int SWEEP_FRAMES = 240;
+constexpr int WARM_UP_SWEEPS = 2;
+constexpr int ATTRIBUTED_FRAMES = SWEEP_FRAMES;
+
+struct Gallery {
+    engine::Application app;
+    engine::ScrollRect* list = nullptr;
+    int frame = 0;
+
+    static engine::ApplicationConfig Config(bool drawn) {
+        engine::ApplicationConfig config;
+        config.headless = true;
+        config.headlessDrawEveryFrame = drawn;
+        config.windowWidth = 1080;
+        config.windowHeight = 1920;
+        return config;
+    }
+
+    explicit Gallery(bool drawn) : app(Config(drawn)) {
+        Kestrune::Localization::ForceLanguage(Kestrune::LanguageCode::EN_GB);
+        if (!app.LoadScene("Scenes/UIGallery")) return;
+        app.StepFrame();
+        list = app.world().FindObjectOfType<engine::ScrollRect>();
+        for (int i = 0; i < WARM_UP_SWEEPS * SWEEP_FRAMES; ++i) Frame();
+    }
+
+    // Scrolls as a finger would leave it: the list's position follows a
+    // triangle wave from the top (1) to the bottom (0) and back.
+    void Frame() {
+        const float phase = static_cast<float>(frame % SWEEP_FRAMES) / SWEEP_FRAMES;
+        const float y = 1.0f - std::fabs(2.0f * phase - 1.0f);
+        if (list) list->SetVerticalNormalizedPosition(1.0f - y);
+        app.StepFrame();
+        ++frame;
+    }
+};
+
+long g_allocationsInAll = -1;
+double g_perFrame = 0;
+double g_ownPerFrame = 0, g_sdlPerFrame = 0;
+
+void BM_GalleryScrollingFrame(benchmark::State& state) {
+    Gallery gallery(true);
+    if (!gallery.list) {
+        state.SkipWithError("Scenes/UIGallery did not load or has no ScrollRect");
+        return;
+    }
+    if (const char* trace = std::getenv("KESTRUNE_ALLOC_TRACE")) g_traceLeft = std::atoi(trace);
+    long frames = 0;
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        g_counting = true;
+        gallery.Frame();
+        g_counting = false;
+        ++frames;
+    }
+    g_traceLeft = 0;
+    g_allocationsInAll = g_allocations.load() - before;
+    g_perFrame = static_cast<double>(g_allocationsInAll) / static_cast<double>(frames);
+
+    void* warm[1];
+    backtrace(warm, 1);  // its first call loads the unwinder, which allocates
+    const long attributedBefore = g_allocations.load(), sdlBefore = g_inSdl.load();
+    g_attributing = true;
+    g_counting = true;
+    for (int i = 0; i < ATTRIBUTED_FRAMES; ++i) gallery.Frame();
+    g_counting = false;
+    g_attributing = false;
+    const long attributed = g_allocations.load() - attributedBefore, inSdl = g_inSdl.load() - sdlBefore;
+    g_sdlPerFrame = static_cast<double>(inSdl) / ATTRIBUTED_FRAMES;
+    g_ownPerFrame = static_cast<double>(attributed - inSdl) / ATTRIBUTED_FRAMES;
+
+    state.counters["allocs/frame"] = g_perFrame;
+    state.counters["own allocs/frame"] = g_ownPerFrame;
+    state.counters["SDL allocs/frame"] = g_sdlPerFrame;
+}
+BENCHMARK(BM_GalleryScrollingFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frames left undrawn: events, behaviours and layout alone, so the
+// share the drawing takes shows against the one above.
+void BM_GalleryScrollingFrameUndrawn(benchmark::State& state) {
+    Gallery gallery(false);
+    if (!gallery.list) {
+        state.SkipWithError("Scenes/UIGallery did not load or has no ScrollRect");
+        return;
+    }
+    for (auto _ : state) gallery.Frame();
+}
+BENCHMARK(BM_GalleryScrollingFrameUndrawn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_allocationsInAll >= 0) {
+        std::printf("allocations per gallery frame while scrolling = %.3f (%ld in all)\n", g_perFrame,
+                    g_allocationsInAll);
+        std::printf("  of which the engine and game make %.3f (target 0), SDL's software renderer %.3f\n",
+                    g_ownPerFrame, g_sdlPerFrame);
+    }
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/assets/Asset.h"
+
+namespace Kestrune {
+
+// The addresses of the web pages the start screen links to
+// ("Settings/WebPageSettings"); the publisher's pages, so data, not code.
+class WebPageSettings : public engine::Asset {
+public:
+    static constexpr const char* RESOURCE_PATH = "Settings/WebPageSettings";
+
+    std::string privacyPolicyUrl;
+    std::string termsOfServiceUrl;
+    std::string limitAdTrackingUrl;  // how to opt out of ad tracking
+};
+
+}  // namespace Kestrune
