@@ -5,6 +5,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/PreferenceStore.h"
 #include "flow/LevelSession.h"
 #include "main/Command.h"
 #include "main/DisplayOptions.h"
@@ -32,6 +33,9 @@ public:
         }
     }
     ~ScratchFolder() {
+        // The preference store writes itself when it goes, at exit: let it go
+        // now, while its folder is still there.
+        engine::PreferenceStore::Set(nullptr);
         std::error_code ec;
         if (!_path.empty()) fs::remove_all(_path, ec);
     }
