@@ -10,10 +10,10 @@
 #include "engine/core/Random.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/JsonPreferenceStore.h"
-#include "engine/render/Camera.h"
 #include "flow/GameManager.h"
 #include "flow/LevelGroupManager.h"
 #include "flow/LevelOrder.h"
+#include "flow/ScriptedShot.h"
 #include "foundation/ObjectPoolSettings.h"
 #include "foundation/VoidEvent.h"
 #include "gameplay/Hero.h"
@@ -39,6 +39,7 @@ void ResetGameStatics() {
     AchievementManager::Reset();
     LevelOrder::ResetInstance();
     GooglePlayManager::ResetForTests();
+    GameManager::SetCurrentLevel(nullptr, {}, 0, nullptr);
 }
 
 fs::path MakeOwnFolder() {
@@ -51,8 +52,6 @@ fs::path MakeOwnFolder() {
     return {};
 }
 
-// Frames a scripted shot takes: touch down, drag, release.
-constexpr int SHOT_FRAMES = 3;
 // Frames after a release at which the bullet is well on its way.
 constexpr uint64_t FLIGHT_PICTURE_FRAMES = 15;
 // Frames with nothing happening before a session whose script is spent calls it a day.
@@ -300,35 +299,14 @@ void LevelSession::QueueShots(const std::vector<float>& angles) {
     _queued.insert(_queued.end(), angles.begin(), angles.end());
 }
 
-engine::Vec2 LevelSession::AimPointer(float degrees) const {
-    Hero* hero = LevelManager::GetHero();
-    engine::Camera* camera = engine::Camera::main();
-    if (!hero || !camera) return {};
-    const engine::Vec2 origin = hero->transform()->position();
-    const engine::Vec2 dir = engine::math::Direction(degrees);
-    // As far along the aim as the view allows, so the finger stays on the playfield.
-    const engine::Rect view = camera->ViewRect();
-    float reach = 3.0f;
-    for (; reach > 0.3f; reach *= 0.8f) {
-        const engine::Vec2 p = origin + dir * reach;
-        if (p.x > view.x + 0.1f && p.x < view.x + view.width - 0.1f && p.y > view.y + 0.1f &&
-            p.y < view.y + view.height - 0.1f) {
-            break;
-        }
-    }
-    const engine::Vec2 screen = camera->WorldToScreenPoint(origin + dir * reach);
-    return {screen.x, camera->screenSize.y - screen.y};
-}
-
 void LevelSession::PressAndRelease(float degrees) {
     auto* input = _app->GetSystem<engine::ScriptedInputSystem>();
     if (!input) return;
-    const engine::Vec2 pointer = AimPointer(degrees);
     const uint64_t now = engine::Time::FrameCount();
-    input->Press(engine::InputTime::Frame(now + 1), pointer);
-    input->Move(engine::InputTime::Frame(now + 2), pointer);
-    input->Release(engine::InputTime::Frame(now + SHOT_FRAMES), pointer);
-    _shotFrame = now + SHOT_FRAMES;
+    for (const ScriptedShot::TimedEvent& e : ScriptedShot::Gesture(degrees)) {
+        input->Schedule(engine::InputTime::Frame(now + e.frameOffset), e.event);
+    }
+    _shotFrame = now + ScriptedShot::FRAMES;
 }
 
 bool LevelSession::Idle() const {

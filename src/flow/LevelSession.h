@@ -90,7 +90,6 @@ public:
 private:
     void Update();
     bool Idle() const;
-    engine::Vec2 AimPointer(float degrees) const;
     void PressAndRelease(float degrees);
     void BeginRun();
     bool StartInterface(std::string& error);

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/RunKestrune.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using testing_support::RunKestrune;
+
+const std::string FIRST_LEVEL = std::string(KESTRUNE_SOURCE_DIR) + "/resources/Scripts/FirstLevel.script";
+
+// The shipped play-through from the start screen, in English and in Japanese.
+TEST(ScriptCommandTest, PlaysTheFirstLevelFromTheStartScreenInEveryLanguageTried) {
+    for (const char* language : {"EN_GB", "JA"}) {
+        SCOPED_TRACE(language);
+        testing_support::TempFolder pictures;
+        const auto run = RunKestrune("script '" + FIRST_LEVEL + "' --headless --language " + language +
+                                     " --screenshots '" + pictures.Path() + "'");
+        EXPECT_EQ(run.code, 0) << run.output;
+        EXPECT_NE(run.output.find("script: 9 steps played"), std::string::npos) << run.output;
+        EXPECT_TRUE(std::filesystem::exists(pictures.File("won.png")));
+    }
+}
+
+TEST(ScriptCommandTest, BadInputIsNamedBeforeAnythingRuns) {
+    testing_support::TempFolder folder;
+    const std::string script = folder.File("Typo.script");
+    std::ofstream(script) << "tap Play\n\nshot 30\nscreenshot end\n";
+    const std::string good = folder.File("Good.script");
+    std::ofstream(good) << "tap Play\n";
+    struct Case {
+        std::string args;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"'" + script + "' --headless", 2, script + ":3: shot 30: unknown command 'shot'"},
+        {"'" + script + "' --headless", 2,
+         script + ":4: screenshot end: needs a folder to save into: run with --screenshots DIR"},
+        {"'" + folder.File("Gone.script") + "' --headless", 2, "cannot read the script"},
+        {"--headless", 2, "needs one script file"},
+        {"'" + good + "' --headless --scene Scenes/Nowhere", 1,
+         "the scene 'Scenes/Nowhere' could not be loaded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto run = RunKestrune("script " + c.args);
+        EXPECT_EQ(run.code, c.code) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
+// One level alone, without the menus: the shot and a check on a line that fails.
+TEST(ScriptCommandTest, AFailingLineStopsTheRunWithWhatWasInPlay) {
+    testing_support::TempFolder folder;
+    const std::string script = folder.File("Level.script");
+    std::ofstream(script) << "shoot -16\nwait 1\nexpect-level Graveyard/L02\nshoot 0\n";
+    const auto run = RunKestrune("script '" + script + "' --headless --level Graveyard/L01");
+    EXPECT_EQ(run.code, 1) << run.output;
+    EXPECT_NE(run.output.find(script + ":3: expect-level Graveyard/L02: the level in play is Graveyard/L01"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("shoot 0"), std::string::npos) << "a line after the failure ran";
+}
+
+}  // namespace
