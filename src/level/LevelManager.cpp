@@ -20,6 +20,7 @@
 #include "gameplay/ZombieController.h"
 #include "level/Coin.h"
 #include "level/LevelBlockTiles.h"
+#include "level/SpriteRendererBackgroundScale.h"
 #include "level/TileMapSwapSettings.h"
 #include "level/TilemapSwitcher.h"
 
@@ -79,7 +80,12 @@ void LevelManager::DressLevel(const LevelSubGroupData& subGroup) {
         auto image = subGroup.backgroundType.image.empty()
                          ? nullptr
                          : store->Load<engine::Sprite>(subGroup.backgroundType.image);
-        if (renderer && image) renderer->sprite = image;
+        if (renderer && image) {
+            renderer->sprite = image;
+            // Another picture may have another size: cover the view with this one.
+            if (auto* cover = background->GetComponent<SpriteRendererBackgroundScale>())
+                cover->ResizeSpriteToScreen();
+        }
     }
 
     TileMapSwapSettings* swap = TileMapSwapSettings::Instance();
