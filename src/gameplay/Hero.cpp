@@ -105,6 +105,13 @@ void Hero::OnDisable() {
 }
 
 void Hero::FixedUpdate() {
+    // A leg the path starts by itself (at level start, or when first seen) is
+    // a walk like those after a shot: walking pose, facing, no aiming.
+    if (!_isMoving && betweenShotMovement && betweenShotMovement->IsTravelling()) {
+        _isMoving = true;
+        _lastMovePosition = transform()->position();
+        if (heroAimSprites) heroAimSprites->StartMove();
+    }
     if (_isMoving) {
         const Vec2 position = transform()->position();
         if (position.x != _lastMovePosition.x && heroAimSprites) {
@@ -112,7 +119,8 @@ void Hero::FixedUpdate() {
         }
         _lastMovePosition = position;
     }
-    if (_endWaitAfterAllBulletsDespawned && !_isAiming) {
+    // Not while walking: the walk's end stands the hero up itself.
+    if (_endWaitAfterAllBulletsDespawned && !_isAiming && !_isMoving) {
         if (heroAimSprites) heroAimSprites->PlayStandAnim();
         _endWaitAfterAllBulletsDespawned = false;
     }
@@ -219,8 +227,8 @@ bool Hero::ShotDelayRunning() const {
 }
 
 bool Hero::IsReadyToAim() const {
-    return specialWeapnModeState.Value() == 0 && !_isBulletActive && !_isAiming && heroAimSprites &&
-           heroAimSprites->ReadyToShoot() && !_outOfAmmo && !ShotDelayRunning();
+    return specialWeapnModeState.Value() == 0 && !_isBulletActive && !_isAiming && !_isMoving &&
+           heroAimSprites && heroAimSprites->ReadyToShoot() && !_outOfAmmo && !ShotDelayRunning();
 }
 
 void Hero::AimTouchStarted() {
@@ -233,7 +241,7 @@ void Hero::AimTouchStarted() {
         }
         return;
     }
-    if (_isAiming || !heroAimSprites || !heroAimSprites->ReadyToShoot() || _outOfAmmo) return;
+    if (_isAiming || _isMoving || !heroAimSprites || !heroAimSprites->ReadyToShoot() || _outOfAmmo) return;
     if (ShotDelayRunning()) return;
 
     heroAimSprites->StartAim();
@@ -347,6 +355,7 @@ void Hero::DespawnBullet(Bullet* obj) {
 
 void Hero::StopMovement() {
     _isMoving = false;
+    _endWaitAfterAllBulletsDespawned = false;
     if (heroAimSprites) {
         if (_isBulletActive) {
             heroAimSprites->PlayWaitAnim();

@@ -426,24 +426,40 @@ TEST_F(HeroFixture, OutOfAmmoEndsAimingButNotTheSecondaryAction) {
     EXPECT_FALSE(hero->IsAiming());
 }
 
-TEST_F(HeroFixture, WalksItsPathAfterAShotFacingTheWayItGoes) {
+// A walk, whether the path starts it by itself or a shot does: the walking
+// pose, facing the way it goes, no aiming until it has arrived.
+TEST_F(HeroFixture, WalksItsPathAtStartAndAfterAShotFacingTheWayItGoes) {
     Wall(HERO_AT + Vec2{2, 0}, {0.5f, 6}, "DestroyBulletWall");
-    auto* path = hero->gameObject()->AddConfiguredComponent<BetweenShotMovement>([](BetweenShotMovement& m) {
-        m.localNodes = {{0, 0}, {-2, 0}};
-        m.speed = 4.0f;
-        m.isMovingAtStart = false;
-    });
-    hero->SetMovement(path);
-    Steps(2);
-    Shoot(HERO_AT + Vec2{5, 1});
-    ASSERT_TRUE(StepUntil([&] { return hero->IsMoving(); }, 30));
-    EXPECT_FALSE(hero->IsReadyToAim());
-    Steps(3);
-    EXPECT_LT(Sprite()->transform()->localScale().x, 0.0f) << "walking left faces left";
-    ASSERT_TRUE(StepUntil([&] { return !hero->IsMoving(); }, 100));
-    EXPECT_NEAR(hero->transform()->position().x, HERO_AT.x - 2, 1e-3f);
-    EXPECT_TRUE(Sprite()->ReadyToShoot());
-    EXPECT_TRUE(StepUntil([&] { return hero->IsReadyToAim(); }, 60));
+    for (bool atStart : {true, false}) {
+        hero->transform()->SetPosition(HERO_AT);
+        hero->heroAimSprites->SetStartingScale({1, 1});
+        auto* path =
+            hero->gameObject()->AddConfiguredComponent<BetweenShotMovement>([&](BetweenShotMovement& m) {
+                m.localNodes = {{0, 0}, {-2, 0}};
+                m.speed = 4.0f;
+                m.isMovingAtStart = atStart;
+            });
+        hero->SetMovement(path);
+        Steps(2);
+        if (!atStart) {
+            EXPECT_FALSE(hero->IsMoving());
+            Shoot(HERO_AT + Vec2{5, 1});
+        }
+        ASSERT_TRUE(StepUntil([&] { return hero->IsMoving(); }, 30)) << atStart;
+        EXPECT_FALSE(hero->IsReadyToAim()) << atStart;
+        Steps(3);
+        EXPECT_TRUE(Sprite()->animator->IsInState("Hero_Walk"))
+            << atStart << " " << Sprite()->animator->CurrentStateName();
+        EXPECT_LT(Sprite()->transform()->localScale().x, 0.0f) << atStart << ": walking left faces left";
+        ASSERT_TRUE(StepUntil([&] { return !hero->IsMoving(); }, 100)) << atStart;
+        EXPECT_NEAR(hero->transform()->position().x, HERO_AT.x - 2, 1e-3f) << atStart;
+        EXPECT_TRUE(Sprite()->ReadyToShoot()) << atStart;
+        EXPECT_TRUE(StepUntil([&] { return hero->IsReadyToAim(); }, 60)) << atStart;
+        EXPECT_FALSE(Sprite()->animator->IsInState("Hero_Walk")) << atStart;
+        hero->SetMovement(nullptr);
+        GameObject::Destroy(path);
+        Steps(1);
+    }
 }
 
 TEST_F(HeroFixture, LookComesFromTheChosenHero) {
