@@ -28,6 +28,7 @@
 #include "gameplay/Bullet.h"
 #include "gameplay/CurvedAim.h"
 #include "gameplay/Hero.h"
+#include "gameplay/HeroPosition.h"
 #include "gameplay/HeroSprite.h"
 #include "gameplay/LevelPlayState.h"
 #include "progression/GameSettings.h"
@@ -459,6 +460,23 @@ TEST_F(HeroFixture, WalksItsPathAtStartAndAfterAShotFacingTheWayItGoes) {
         hero->SetMovement(nullptr);
         GameObject::Destroy(path);
         Steps(1);
+    }
+}
+
+TEST_F(HeroFixture, TheMarkersFacingHoldsForEveryWeapon) {
+    for (HeroWeapon weapon : {STANDARD_RIFLE, GRENADE_LAUNCHER, RIFLE_TRIPLE_GRENADES}) {
+        for (bool flip : {true, false}) {
+            GameObject* marker = GameObject::Create("HeroPosition");
+            auto* position = marker->AddComponent<HeroPosition>();
+            position->m_flipHero = flip;
+            position->m_weapon = weapon;
+            position->SetHeroData(hero);
+            GameObject::Destroy(marker);
+            Steps(1);
+            ASSERT_TRUE(Sprite()) << weapon;
+            EXPECT_EQ(Sprite()->transform()->localScale(), flip ? Vec2(-1, 1) : Vec2(1, 1))
+                << "weapon " << weapon << (flip ? ", flipped" : "");
+        }
     }
 }
 
