@@ -186,6 +186,12 @@ void Hero::SetNewHeroWeapon(HeroWeapon newHeroWeapon) {
         return;
     }
     heroAimSprites = engine::Ref<HeroSprite>(sprite);
+    // The template stands on its own origin, with the arm turning about its
+    // aim centre: lower the figure so that centre is the hero's origin. (Only
+    // the height: the centre's 1/64 unit off the middle would double when the
+    // figure is mirrored.)
+    _pivotHeight = sprite->aimCenter ? sprite->aimCenter->localPosition().y : 0.0f;
+    sprite->transform()->SetLocalPosition({0.0f, -_pivotHeight});
     PlaceAimOnFirePoint();
 
     if (aimLine) {
@@ -206,6 +212,11 @@ void Hero::SetNewHeroWeapon(HeroWeapon newHeroWeapon) {
     }
     // A weapon changed after the look was chosen keeps the look.
     ApplyLook();
+}
+
+void Hero::StandAt(Vec2 feet) {
+    transform()->SetPosition(feet + Vec2{0.0f, _pivotHeight});
+    _lastMovePosition = transform()->position();
 }
 
 void Hero::SetStartingScale(Vec2 startScale) {

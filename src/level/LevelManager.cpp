@@ -50,6 +50,8 @@ bool LevelManager::InitLevel(std::shared_ptr<LevelSubGroupData> levelSubGroupDat
     }
     _hero = engine::Ref<Hero>(hero);
     marker->SetHeroData(hero);
+    // The marker is where the hero stands; its path, taken at start, moves along with it.
+    hero->StandAt(marker->transform()->position());
     engine::GameObject::Destroy(marker->gameObject());
 
     // 3-4.

@@ -13,6 +13,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/DataFolder.h"
@@ -188,6 +189,29 @@ TEST_F(HeroFixture, DragAimsAndReleaseFiresOneShotTowardsTheFinger) {
     EXPECT_FALSE(Shown(hero->aimLine));
     ASSERT_EQ(BulletsSpawned(), 1);
     ASSERT_EQ(hero->LiveBulletCount(), 1);
+}
+
+// Aim is measured from the hero's origin and the bullet leaves the muzzle, so
+// the origin must be the weapon's pivot for the shot to pass under the finger.
+TEST_F(HeroFixture, AShotPassesWithinAFifthOfAUnitOfTheFinger) {
+    // Walls just inside the view's edges take every bullet.
+    Wall({-4.4f, 0}, {0.2f, 16}, "DestroyBulletWall");
+    Wall({4.4f, 0}, {0.2f, 16}, "DestroyBulletWall");
+    Wall({0, 7.9f}, {9, 0.2f}, "DestroyBulletWall");
+    Wall({0, -7.9f}, {9, 0.2f}, "DestroyBulletWall");
+    for (Vec2 offset : {Vec2{3, 0}, Vec2{-3, 0}, Vec2{0, 3}, Vec2{2.2f, 2.2f}, Vec2{-2.2f, 2.2f}, Vec2{3, -3},
+                        Vec2{-3, -2}, Vec2{0.5f, -3.5f}, Vec2{4, 6}, Vec2{-4, 10}}) {
+        ASSERT_TRUE(StepUntil([&] { return hero->IsReadyToAim(); }, 200)) << offset.x << "," << offset.y;
+        const Vec2 target = hero->transform()->position() + offset;
+        Shoot(target);
+        std::vector<Bullet*> flying = engine::World::Current()->FindObjectsOfType<Bullet>();
+        ASSERT_EQ(flying.size(), 1u) << offset.x << "," << offset.y;
+        const Vec2 from = flying[0]->transform()->position();
+        const Vec2 along = flying[0]->Velocity().Normalized();
+        const Vec2 to = target - from;
+        EXPECT_GT(Vec2::Dot(to, along), 0.0f) << offset.x << "," << offset.y;
+        EXPECT_LT(std::abs(to.x * along.y - to.y * along.x), 0.2f) << offset.x << "," << offset.y;
+    }
 }
 
 TEST_F(HeroFixture, NextAimWaitsForTheBulletsAndAFullSecondAfterTheShot) {
