@@ -37,6 +37,9 @@ public:
     engine::Vec2 Velocity() const { return m_Velocity; }
     // A ONCE path has reached its end.
     bool FinishedMoving() const { return m_finishedMoving; }
+    // Allowed to travel and with a node to travel to (waiting there included):
+    // how a rider learns that a leg began by itself, at start or on sight.
+    bool IsTravelling() const { return m_Started && m_Current != m_Next; }
     int CurrentNode() const { return m_Current; }
     int NextNode() const { return m_Next; }
 

@@ -105,6 +105,13 @@ void Hero::OnDisable() {
 }
 
 void Hero::FixedUpdate() {
+    // A leg the path starts by itself (at level start, or when first seen) is
+    // a walk like those after a shot: walking pose, facing, no aiming.
+    if (!_isMoving && betweenShotMovement && betweenShotMovement->IsTravelling()) {
+        _isMoving = true;
+        _lastMovePosition = transform()->position();
+        if (heroAimSprites) heroAimSprites->StartMove();
+    }
     if (_isMoving) {
         const Vec2 position = transform()->position();
         if (position.x != _lastMovePosition.x && heroAimSprites) {
@@ -112,7 +119,8 @@ void Hero::FixedUpdate() {
         }
         _lastMovePosition = position;
     }
-    if (_endWaitAfterAllBulletsDespawned && !_isAiming) {
+    // Not while walking: the walk's end stands the hero up itself.
+    if (_endWaitAfterAllBulletsDespawned && !_isAiming && !_isMoving) {
         if (heroAimSprites) heroAimSprites->PlayStandAnim();
         _endWaitAfterAllBulletsDespawned = false;
     }
@@ -178,6 +186,12 @@ void Hero::SetNewHeroWeapon(HeroWeapon newHeroWeapon) {
         return;
     }
     heroAimSprites = engine::Ref<HeroSprite>(sprite);
+    // The template stands on its own origin, with the arm turning about its
+    // aim centre: lower the figure so that centre is the hero's origin. (Only
+    // the height: the centre's 1/64 unit off the middle would double when the
+    // figure is mirrored.)
+    _pivotHeight = sprite->aimCenter ? sprite->aimCenter->localPosition().y : 0.0f;
+    sprite->transform()->SetLocalPosition({0.0f, -_pivotHeight});
     PlaceAimOnFirePoint();
 
     if (aimLine) {
@@ -200,6 +214,11 @@ void Hero::SetNewHeroWeapon(HeroWeapon newHeroWeapon) {
     ApplyLook();
 }
 
+void Hero::StandAt(Vec2 feet) {
+    transform()->SetPosition(feet + Vec2{0.0f, _pivotHeight});
+    _lastMovePosition = transform()->position();
+}
+
 void Hero::SetStartingScale(Vec2 startScale) {
     if (heroAimSprites) heroAimSprites->SetStartingScale(startScale);
 }
@@ -219,8 +238,8 @@ bool Hero::ShotDelayRunning() const {
 }
 
 bool Hero::IsReadyToAim() const {
-    return specialWeapnModeState.Value() == 0 && !_isBulletActive && !_isAiming && heroAimSprites &&
-           heroAimSprites->ReadyToShoot() && !_outOfAmmo && !ShotDelayRunning();
+    return specialWeapnModeState.Value() == 0 && !_isBulletActive && !_isAiming && !_isMoving &&
+           heroAimSprites && heroAimSprites->ReadyToShoot() && !_outOfAmmo && !ShotDelayRunning();
 }
 
 void Hero::AimTouchStarted() {
@@ -233,7 +252,7 @@ void Hero::AimTouchStarted() {
         }
         return;
     }
-    if (_isAiming || !heroAimSprites || !heroAimSprites->ReadyToShoot() || _outOfAmmo) return;
+    if (_isAiming || _isMoving || !heroAimSprites || !heroAimSprites->ReadyToShoot() || _outOfAmmo) return;
     if (ShotDelayRunning()) return;
 
     heroAimSprites->StartAim();
@@ -354,6 +373,7 @@ void Hero::DespawnBullet(Bullet* obj) {
 
 void Hero::StopMovement() {
     _isMoving = false;
+    _endWaitAfterAllBulletsDespawned = false;
     if (heroAimSprites) {
         if (_isBulletActive) {
             heroAimSprites->PlayWaitAnim();

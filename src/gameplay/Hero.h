@@ -69,6 +69,12 @@ public:
     void Init(LevelManager* levelManager);
     void SetHeroSpriteLibrary();
 
+    // The hero's origin is its weapon's pivot, so aiming measured from it
+    // points the barrel through the finger; its feet are this far below.
+    float PivotHeight() const { return _pivotHeight; }
+    // Puts the hero's feet on `feet` (a marker stands for where the hero stands).
+    void StandAt(engine::Vec2 feet);
+
     void SetStartingScale(engine::Vec2 startScale) override;
     void SetNewHeroWeapon(HeroWeapon newHeroWeapon) override;
     void SetMovement(BetweenShotMovement* newMovement) override;
@@ -126,6 +132,7 @@ private:
     bool _isBulletActive = false;
     bool _isAiming = false;
     bool _isMoving = false;
+    float _pivotHeight = 0.0f;  // world units from the feet up to the weapon's pivot
     bool _outOfAmmo = false;
     bool _endWaitAfterAllBulletsDespawned = false;
     int _fireBulletCount = 1;

@@ -18,8 +18,9 @@ namespace {
 
 void HeroPosition::SetHeroData(IHeroSetup* hero) {
     if (!hero) return;
-    hero->SetStartingScale(FacingScale());
+    // The weapon first: its aim sprite is built anew at the template's own scale.
     hero->SetNewHeroWeapon(m_weapon);
+    hero->SetStartingScale(FacingScale());
 
     auto* path = gameObject()->GetComponent<BetweenShotMovement>();
     if (!path || path->localNodes.size() <= 1) return;

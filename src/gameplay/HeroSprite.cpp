@@ -93,6 +93,9 @@ void HeroSprite::PlayWaitAnim() {
 void HeroSprite::PlayRunAnim() {
     if (!animator) return;
     animator->speed = 1.0f;
+    // A stand trigger left over from the last stand pose (the standing state
+    // never takes it) would turn the walk straight back into a stand.
+    animator->ResetTrigger(READY_TO_SHOOT);
     animator->ResetTrigger(START_WAITING);
     animator->SetTrigger(START_WALKING);
 }

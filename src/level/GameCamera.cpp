@@ -1,5 +1,7 @@
 #include "level/GameCamera.h"
 
+#include <algorithm>
+
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -32,6 +34,13 @@ float& GameCamera::Countdown(CameraShakePower power) {
         default:
             return smallShakeElapsedTime;
     }
+}
+
+engine::CameraNoise::Offset GameCamera::LargestShake() const {
+    if (!_noise) return {};
+    float gain = 0.0f;
+    for (const ShakeProfile& profile : SHAKE_PROFILES) gain = std::max(gain, profile.amplitudeGain);
+    return _noise->Reach(gain);
 }
 
 void GameCamera::UpdateShake(float deltaTime) {

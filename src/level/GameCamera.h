@@ -2,11 +2,11 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/render/CameraNoise.h"
 #include "level/CameraShakePower.h"
 
 namespace engine {
 class Camera;
-class CameraNoise;
 class CameraRig;
 }  // namespace engine
 
@@ -45,6 +45,9 @@ public:
 
     // The rig's noise component, found at creation; none without a rig.
     engine::CameraNoise* Noise() const { return _noise.Get(); }
+    // The farthest any of the three shakes moves and turns the camera; none
+    // without a noise component.
+    engine::CameraNoise::Offset LargestShake() const;
     // This frame's noise gains.
     float AmplitudeGain() const { return _amplitudeGain; }
     float FrequencyGain() const { return _frequencyGain; }

@@ -20,6 +20,7 @@
 #include "gameplay/ZombieController.h"
 #include "level/Coin.h"
 #include "level/LevelBlockTiles.h"
+#include "level/SpriteRendererBackgroundScale.h"
 #include "level/TileMapSwapSettings.h"
 #include "level/TilemapSwitcher.h"
 
@@ -49,6 +50,8 @@ bool LevelManager::InitLevel(std::shared_ptr<LevelSubGroupData> levelSubGroupDat
     }
     _hero = engine::Ref<Hero>(hero);
     marker->SetHeroData(hero);
+    // The marker is where the hero stands; its path, taken at start, moves along with it.
+    hero->StandAt(marker->transform()->position());
     engine::GameObject::Destroy(marker->gameObject());
 
     // 3-4.
@@ -79,7 +82,12 @@ void LevelManager::DressLevel(const LevelSubGroupData& subGroup) {
         auto image = subGroup.backgroundType.image.empty()
                          ? nullptr
                          : store->Load<engine::Sprite>(subGroup.backgroundType.image);
-        if (renderer && image) renderer->sprite = image;
+        if (renderer && image) {
+            renderer->sprite = image;
+            // Another picture may have another size: cover the view with this one.
+            if (auto* cover = background->GetComponent<SpriteRendererBackgroundScale>())
+                cover->ResizeSpriteToScreen();
+        }
     }
 
     TileMapSwapSettings* swap = TileMapSwapSettings::Instance();

@@ -5,11 +5,13 @@
 #include "level/SpriteRendererBackgroundScale.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "level/GameCamera.h"
 
 namespace Kestrune {
 
@@ -19,10 +21,19 @@ void SpriteRendererBackgroundScale::ResizeSpriteToScreen() {
     if (!renderer || !camera) return;
     const engine::Vec2 size = renderer->DrawnSize();
     if (size.x <= 0 || size.y <= 0) return;
-    const float viewHeight = 2.0f * camera->orthographicSize;
-    const float viewWidth = viewHeight * camera->screenSize.x / camera->screenSize.y;
-    const float s = std::max(viewWidth / size.x, viewHeight / size.y);
-    transform()->SetLocalScale({s, s});
+    const float halfHeight = camera->orthographicSize;
+    const float halfWidth = halfHeight * camera->screenSize.x / camera->screenSize.y;
+    // A shaking camera shows a view turned and moved off its place: cover the
+    // view at the farthest of both, or the screen's edge shows the clear colour.
+    const GameCamera* rig = GameCamera::instance();
+    const engine::CameraNoise::Offset shake = rig ? rig->LargestShake() : engine::CameraNoise::Offset{};
+    const float turn = shake.rotation * engine::math::DEG2RAD;
+    const float c = std::cos(turn), s = std::abs(std::sin(turn));
+    const engine::Vec2 apart = camera->transform()->position() - transform()->position();
+    const float needWidth = 2.0f * (halfWidth * c + halfHeight * s + shake.position.x + std::abs(apart.x));
+    const float needHeight = 2.0f * (halfWidth * s + halfHeight * c + shake.position.y + std::abs(apart.y));
+    const float scale = std::max(needWidth / size.x, needHeight / size.y);
+    transform()->SetLocalScale({scale, scale});
 }
 
 void ScreenEdgeWall::Start() {

@@ -13,6 +13,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/DataFolder.h"
@@ -28,6 +29,7 @@
 #include "gameplay/Bullet.h"
 #include "gameplay/CurvedAim.h"
 #include "gameplay/Hero.h"
+#include "gameplay/HeroPosition.h"
 #include "gameplay/HeroSprite.h"
 #include "gameplay/LevelPlayState.h"
 #include "progression/GameSettings.h"
@@ -210,6 +212,29 @@ TEST_F(HeroFixture, LosingFocusMidDragCancelsTheAimAndChargesNoShot) {
     EXPECT_TRUE(hero->IsReadyToAim());
     Shoot(target);
     EXPECT_EQ(ShotsUsed(), 1);
+}
+
+// Aim is measured from the hero's origin and the bullet leaves the muzzle, so
+// the origin must be the weapon's pivot for the shot to pass under the finger.
+TEST_F(HeroFixture, AShotPassesWithinAFifthOfAUnitOfTheFinger) {
+    // Walls just inside the view's edges take every bullet.
+    Wall({-4.4f, 0}, {0.2f, 16}, "DestroyBulletWall");
+    Wall({4.4f, 0}, {0.2f, 16}, "DestroyBulletWall");
+    Wall({0, 7.9f}, {9, 0.2f}, "DestroyBulletWall");
+    Wall({0, -7.9f}, {9, 0.2f}, "DestroyBulletWall");
+    for (Vec2 offset : {Vec2{3, 0}, Vec2{-3, 0}, Vec2{0, 3}, Vec2{2.2f, 2.2f}, Vec2{-2.2f, 2.2f}, Vec2{3, -3},
+                        Vec2{-3, -2}, Vec2{0.5f, -3.5f}, Vec2{4, 6}, Vec2{-4, 10}}) {
+        ASSERT_TRUE(StepUntil([&] { return hero->IsReadyToAim(); }, 200)) << offset.x << "," << offset.y;
+        const Vec2 target = hero->transform()->position() + offset;
+        Shoot(target);
+        std::vector<Bullet*> flying = engine::World::Current()->FindObjectsOfType<Bullet>();
+        ASSERT_EQ(flying.size(), 1u) << offset.x << "," << offset.y;
+        const Vec2 from = flying[0]->transform()->position();
+        const Vec2 along = flying[0]->Velocity().Normalized();
+        const Vec2 to = target - from;
+        EXPECT_GT(Vec2::Dot(to, along), 0.0f) << offset.x << "," << offset.y;
+        EXPECT_LT(std::abs(to.x * along.y - to.y * along.x), 0.2f) << offset.x << "," << offset.y;
+    }
 }
 
 TEST_F(HeroFixture, NextAimWaitsForTheBulletsAndAFullSecondAfterTheShot) {
@@ -449,24 +474,57 @@ TEST_F(HeroFixture, OutOfAmmoEndsAimingButNotTheSecondaryAction) {
     EXPECT_FALSE(hero->IsAiming());
 }
 
-TEST_F(HeroFixture, WalksItsPathAfterAShotFacingTheWayItGoes) {
+// A walk, whether the path starts it by itself or a shot does: the walking
+// pose, facing the way it goes, no aiming until it has arrived.
+TEST_F(HeroFixture, WalksItsPathAtStartAndAfterAShotFacingTheWayItGoes) {
     Wall(HERO_AT + Vec2{2, 0}, {0.5f, 6}, "DestroyBulletWall");
-    auto* path = hero->gameObject()->AddConfiguredComponent<BetweenShotMovement>([](BetweenShotMovement& m) {
-        m.localNodes = {{0, 0}, {-2, 0}};
-        m.speed = 4.0f;
-        m.isMovingAtStart = false;
-    });
-    hero->SetMovement(path);
-    Steps(2);
-    Shoot(HERO_AT + Vec2{5, 1});
-    ASSERT_TRUE(StepUntil([&] { return hero->IsMoving(); }, 30));
-    EXPECT_FALSE(hero->IsReadyToAim());
-    Steps(3);
-    EXPECT_LT(Sprite()->transform()->localScale().x, 0.0f) << "walking left faces left";
-    ASSERT_TRUE(StepUntil([&] { return !hero->IsMoving(); }, 100));
-    EXPECT_NEAR(hero->transform()->position().x, HERO_AT.x - 2, 1e-3f);
-    EXPECT_TRUE(Sprite()->ReadyToShoot());
-    EXPECT_TRUE(StepUntil([&] { return hero->IsReadyToAim(); }, 60));
+    for (bool atStart : {true, false}) {
+        hero->transform()->SetPosition(HERO_AT);
+        hero->heroAimSprites->SetStartingScale({1, 1});
+        auto* path =
+            hero->gameObject()->AddConfiguredComponent<BetweenShotMovement>([&](BetweenShotMovement& m) {
+                m.localNodes = {{0, 0}, {-2, 0}};
+                m.speed = 4.0f;
+                m.isMovingAtStart = atStart;
+            });
+        hero->SetMovement(path);
+        Steps(2);
+        if (!atStart) {
+            EXPECT_FALSE(hero->IsMoving());
+            Shoot(HERO_AT + Vec2{5, 1});
+        }
+        ASSERT_TRUE(StepUntil([&] { return hero->IsMoving(); }, 30)) << atStart;
+        EXPECT_FALSE(hero->IsReadyToAim()) << atStart;
+        Steps(3);
+        EXPECT_TRUE(Sprite()->animator->IsInState("Hero_Walk"))
+            << atStart << " " << Sprite()->animator->CurrentStateName();
+        EXPECT_LT(Sprite()->transform()->localScale().x, 0.0f) << atStart << ": walking left faces left";
+        ASSERT_TRUE(StepUntil([&] { return !hero->IsMoving(); }, 100)) << atStart;
+        EXPECT_NEAR(hero->transform()->position().x, HERO_AT.x - 2, 1e-3f) << atStart;
+        EXPECT_TRUE(Sprite()->ReadyToShoot()) << atStart;
+        EXPECT_TRUE(StepUntil([&] { return hero->IsReadyToAim(); }, 60)) << atStart;
+        EXPECT_FALSE(Sprite()->animator->IsInState("Hero_Walk")) << atStart;
+        hero->SetMovement(nullptr);
+        GameObject::Destroy(path);
+        Steps(1);
+    }
+}
+
+TEST_F(HeroFixture, TheMarkersFacingHoldsForEveryWeapon) {
+    for (HeroWeapon weapon : {STANDARD_RIFLE, GRENADE_LAUNCHER, RIFLE_TRIPLE_GRENADES}) {
+        for (bool flip : {true, false}) {
+            GameObject* marker = GameObject::Create("HeroPosition");
+            auto* position = marker->AddComponent<HeroPosition>();
+            position->m_flipHero = flip;
+            position->m_weapon = weapon;
+            position->SetHeroData(hero);
+            GameObject::Destroy(marker);
+            Steps(1);
+            ASSERT_TRUE(Sprite()) << weapon;
+            EXPECT_EQ(Sprite()->transform()->localScale(), flip ? Vec2(-1, 1) : Vec2(1, 1))
+                << "weapon " << weapon << (flip ? ", flipped" : "");
+        }
+    }
 }
 
 TEST_F(HeroFixture, LookComesFromTheChosenHero) {

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraNoise.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "level/FeedbackFixture.h"
 #include "level/GameCamera.h"
+#include "level/SpriteRendererBackgroundScale.h"
 
 namespace Kestrune {
 namespace {
@@ -85,6 +90,31 @@ TEST_F(CameraShakes, ASmallShakeDuringAMediumOneDoesNotWeakenItAndShowsAfterIt) 
     EXPECT_EQ(amplitude, (std::vector<float>{1.0f, 0.6f, 0.0f, 0.0f}));
     EXPECT_FLOAT_EQ(frequency[0], 1.2f);
     EXPECT_FLOAT_EQ(frequency[1], 0.4f);
+}
+
+TEST_F(CameraShakes, TheBackgroundCoversTheViewThroughoutTheStrongestShake) {
+    GameObject* background = GameObject::Create("MainBackgroundSprite");
+    auto* renderer =
+        background->AddConfiguredComponent<engine::SpriteRenderer>([&](engine::SpriteRenderer& r) {
+            r.sprite = app->resources().Load<engine::Sprite>("Sprites/Backgrounds/Graveyard");
+        });
+    ASSERT_TRUE(renderer->sprite);
+    background->AddComponent<SpriteRendererBackgroundScale>();
+    Frames(1);
+    engine::Camera* main = camera->mainCamera.Get();
+    float farthestTurn = 0.0f;
+    for (int frame = 0; frame < 300; ++frame) {
+        GameCamera::BulletShake(LARGE);
+        Frames(1);
+        farthestTurn = std::max(farthestTurn, std::abs(main->transform()->rotation()));
+        engine::Rect cover, view = main->ViewRect();
+        ASSERT_TRUE(renderer->GetWorldBounds(cover));
+        ASSERT_LE(cover.x, view.x) << "frame " << frame;
+        ASSERT_LE(cover.y, view.y) << "frame " << frame;
+        ASSERT_GE(cover.x + cover.width, view.x + view.width) << "frame " << frame;
+        ASSERT_GE(cover.y + cover.height, view.y + view.height) << "frame " << frame;
+    }
+    EXPECT_GT(farthestTurn, 0.5f) << "the shake turned the camera";
 }
 
 TEST_F(CameraShakes, ASecondCameraDoesNotTakeOverAndShakesWithoutACameraAreIgnored) {

@@ -27,6 +27,9 @@ public:
         float rotation = 0.0f;
     };
     Offset Advance(float seconds);
+    // The farthest the noise takes the camera at `gain` (each channel peaks
+    // at its amplitude): what the drawing around the view must overscan by.
+    Offset Reach(float gain) const;
 
 private:
     double _phase = 0.0;  // in shakes

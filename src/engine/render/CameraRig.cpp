@@ -41,6 +41,12 @@ CameraNoise::Offset CameraNoise::Advance(float seconds) {
             Wave(_phase, seed, 2) * rotationAmplitude * amplitudeGain};
 }
 
+CameraNoise::Offset CameraNoise::Reach(float gain) const {
+    const float g = std::abs(gain);
+    return {{std::abs(positionAmplitude.x) * g, std::abs(positionAmplitude.y) * g},
+            std::abs(rotationAmplitude) * g};
+}
+
 CameraNoise* CameraRig::noise() const {
     return gameObject()->GetComponent<CameraNoise>();
 }

@@ -2,11 +2,13 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TriangleClip.h"
 
 namespace engine {
 namespace {
@@ -27,6 +29,8 @@ SDL_Vertex ToSdl(const RenderVertex& v) {
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, Vec2 layout) : _renderer(renderer), _layout(layout) {
     if (_renderer) {
+        SDL_RendererInfo info;
+        _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         SetLayoutSpace();
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     }
@@ -148,9 +152,6 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const Rend
     if (!_renderer || vertices.empty() || indices.size() < 3) return;
     SDL_Texture* gpu = texture ? Upload(*texture) : nullptr;
     if (texture && !gpu) return;
-    std::vector<SDL_Vertex>& sdl = _vertexScratch;
-    sdl.clear();
-    for (const auto& v : vertices) sdl.push_back(ToSdl(v));
     const int count = static_cast<int>(indices.size() / 3 * 3);
     for (int i = 0; i < count; ++i) {
         if (indices[i] < 0 || indices[i] >= static_cast<int>(vertices.size())) {
@@ -159,7 +160,43 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const Rend
             return;
         }
     }
-    SDL_RenderGeometry(_renderer, gpu, sdl.data(), static_cast<int>(sdl.size()), indices.data(), count);
+    if (_software) {
+        FitForSoftwareRasterizer(gpu, vertices, indices.first(count));
+        vertices = _fittedVertices;
+        indices = _fittedIndices;
+        if (indices.empty()) return;
+    }
+    std::vector<SDL_Vertex>& sdl = _vertexScratch;
+    sdl.clear();
+    for (const auto& v : vertices) sdl.push_back(ToSdl(v));
+    SDL_RenderGeometry(_renderer, gpu, sdl.data(), static_cast<int>(sdl.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlRenderDevice::FitForSoftwareRasterizer(SDL_Texture* texture, std::span<const RenderVertex> vertices,
+                                               std::span<const int> indices) {
+    // SDL's software triangles work in 32-bit integers on output pixels at
+    // twice their resolution: the doubled area times four, times a texel
+    // coordinate, must stay below 2^31, and edge products overflow for
+    // corners far outside the image. A shaken camera turns the full-screen
+    // background off the axes, which takes it off SDL's fast rectangle path
+    // and into this arithmetic, where it wrote far outside the texture.
+    // Nothing outside the current space shows, so clip to it, and split
+    // what is left into pieces small enough for the texture.
+    float scaleX = 1.0f, scaleY = 1.0f;
+    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+    int texels = 1;
+    if (texture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        texels = std::max({1, w, h});
+    }
+    constexpr double LIMIT = 1u << 30;  // half of 2^31, for rounding on the way
+    const double outputArea = LIMIT / (8.0 * texels);
+    const float maxArea = static_cast<float>(outputArea / std::max(1e-6, double(scaleX) * scaleY));
+    const Vec2 space = _space.x >= 1 && _space.y >= 1 ? _space : _layout;
+    ClipAndSplitTriangles(vertices, indices, Rect{0, 0, space.x, space.y}, maxArea, _fittedVertices,
+                          _fittedIndices);
 }
 
 void SdlRenderDevice::EndFrame() {

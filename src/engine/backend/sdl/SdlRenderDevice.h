@@ -51,12 +51,18 @@ private:
 
     SDL_Texture* Upload(const Texture& texture);
     void DropStale();
+    // Leaves in _fittedVertices/_fittedIndices what SDL's software triangles draw safely.
+    void FitForSoftwareRasterizer(SDL_Texture* texture, std::span<const RenderVertex> vertices,
+                                  std::span<const int> indices);
 
     SDL_Renderer* _renderer;
     Vec2 _layout;
     uint64_t _frame = 0;
-    Vec2 _space;                                  // logical size set on the renderer now
-    std::vector<SDL_Vertex> _vertexScratch;       // reused by every DrawTriangles
+    Vec2 _space;                                // logical size set on the renderer now
+    bool _software = false;                     // SDL's own rasterizer draws the triangles
+    std::vector<SDL_Vertex> _vertexScratch;     // reused by every DrawTriangles
+    std::vector<RenderVertex> _fittedVertices;  // reused by the software renderer's clipping
+    std::vector<int> _fittedIndices;
     std::map<uint64_t, CachedTexture> _textures;  // by Texture instance id
 };
 
