@@ -1,31 +1,11 @@
 #pragma once
 
-#include <map>
-#include <string>
-
-#include "localization/ILocalizedObject.h"
-#include "localization/LanguageChangeSubscription.h"
+#include "localization/LocalizedLabel.h"
 #include "localization/RichTextAttachment.h"
 
 namespace Kestrune {
 
-// Fills its label with the table's text for `key` at creation and again after
-// every language change (a missing term shows an empty label); stops following
-// the language when destroyed.
-class LocalizedRichText : public RichTextAttachment, public ILocalizedObject {
-public:
-    std::string key;
-
-    using RichTextAttachment::SetText;
-    // The label's text from the current language.
-    void SetText();
-    void LogTerms(std::map<std::string, std::string>& terms) override;
-
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    LanguageChangeSubscription _languageChanged;
-};
+// A rich-text label that shows the table's text for its key.
+class LocalizedRichText : public LocalizedLabel<RichTextAttachment> {};
 
 }  // namespace Kestrune
