@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "DiscardingDevice.h"
 
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
@@ -88,26 +89,7 @@ void BuildSprites() {
 double g_widgetsNs = 0, g_spritesNs = 0;
 long g_allocs = -1, g_spriteAllocs = -1, g_ownAllocs = -1;
 
-// Takes every draw and does nothing with it: what is left of a counted frame
-// is the interface's own work (layout, geometry), not the software
-// rasteriser's, which allocates in SDL for every textured draw.
-class DiscardingDevice : public engine::RenderDevice {
-public:
-    engine::Vec2 LayoutSize() const override { return {1080, 1920}; }
-    engine::Vec2 OutputSize() const override { return {540, 960}; }
-    void SetCanvasSpace(engine::Vec2) override {}
-    void SetLayoutSpace() override {}
-    void SetClipRect(const std::optional<engine::Rect>&) override {}
-    void BeginFrame(engine::Color) override {}
-    void DrawQuad(const engine::RenderQuad&) override {}
-    void DrawTriangles(const engine::Texture*, std::span<const engine::RenderVertex> v,
-                       std::span<const int>) override {
-        vertices += v.size();
-    }
-    void EndFrame() override {}
-    bool SaveScreenshot(const std::filesystem::path&, std::string&) override { return false; }
-    size_t vertices = 0;
-};
+using kestrune_bench::DiscardingDevice;
 
 // Heap allocations of one frame of `app`.
 long CountFrame(engine::Application& app) {

@@ -50,6 +50,7 @@ void InGameUI::DisableAllCanvases(bool enableMainCanvas) {
 void InGameUI::StartNewLevel(bool useFade) {
     // A level replacing one whose sequences still run: they belong to the old level.
     StopEverything();
+    _failReported = false;
     DisableAllCanvases(true);
     SetCanvas(introCanvas, true);
     SetCanvas(ingameCanvas, true);
@@ -122,7 +123,10 @@ void InGameUI::NextLevelButton() {
 
 void InGameUI::ReplayLevelButton() {
     StopEverything();
-    GameAnalyticsEventManager::FailLevel(GameManager::CurrentAnalyticsLevelName());
+    // A replay gives up the attempt, won or not; from the lose screen that
+    // failure was already reported, and one attempt fails once.
+    if (!_failReported) GameAnalyticsEventManager::FailLevel(GameManager::CurrentAnalyticsLevelName());
+    _failReported = true;
     GameManager::ReloadCurrentLevel();
 }
 
@@ -187,6 +191,7 @@ engine::Routine InGameUI::DoLevelLose() {
     SetCanvas(ingameCanvas, true);
     SetCanvas(loseCanvas, true);
     GameAnalyticsEventManager::FailLevel(GameManager::CurrentAnalyticsLevelName());
+    _failReported = true;
 }
 
 KESTRUNE_REGISTER_TYPE(InGameUI, engine::Behaviour) {

@@ -105,6 +105,7 @@ private:
 
     engine::RoutineId _zombieGrowlRoutine = 0;
     engine::RoutineId _loseRoutine = 0;  // a pending lose sequence; a win cancels it
+    bool _failReported = false;          // this attempt's level_fail has gone out
 };
 
 }  // namespace Kestrune
