@@ -52,6 +52,7 @@ void InGameUI::StartNewLevel(bool useFade) {
     StopEverything();
     _failReported = false;
     DisableAllCanvases(true);
+    if (hideCurrencyBar) hideCurrencyBar->Raise();
     SetCanvas(introCanvas, true);
     SetCanvas(ingameCanvas, true);
     if (skipButton) SetActive(skipButton->gameObject(), true);
@@ -62,6 +63,11 @@ void InGameUI::StartNewLevel(bool useFade) {
     if (transitionFadeImage) transitionFadeImage->SetEnabled(useFade);
     StartRoutine(UI_Effects::FadeCanvas(intoCanvasGroup, introDelay, 1.0f, 0.0f, introFadeDuration,
                                         [this] { IntroFinished(); }));
+}
+
+void InGameUI::LeaveLevel() {
+    DisableAllCanvases(false);
+    if (showCurrencyBar) showCurrencyBar->Raise();
 }
 
 void InGameUI::IntroFinished() {
@@ -209,6 +215,8 @@ KESTRUNE_REGISTER_TYPE(InGameUI, engine::Behaviour) {
         .Field("introLevelText", &InGameUI::introLevelText)
         .Field("winSubCanvas", &InGameUI::winSubCanvas)
         .Field("newLevelsAvailableSubCanvas", &InGameUI::newLevelsAvailableSubCanvas)
+        .Field("showCurrencyBar", &InGameUI::showCurrencyBar)
+        .Field("hideCurrencyBar", &InGameUI::hideCurrencyBar)
         .Field("hideTripleUI", &InGameUI::hideTripleUI)
         .Field("audioSource", &InGameUI::audioSource)
         .Field("loseSound", &InGameUI::loseSound)

@@ -63,6 +63,11 @@ public:
     engine::Ref<engine::Text> introLevelText;
     engine::Ref<UI_WinSubCanvas> winSubCanvas;
     engine::Ref<UI_NewLevelsPopup> newLevelsAvailableSubCanvas;
+    // The currency bar draws over the top of the HUD: hidden while a level
+    // plays unless something raises showCurrencyBar on purpose (a price to
+    // confirm), shown again when the level is left for the menus.
+    std::shared_ptr<TamberHelper::Events::VoidEvent> showCurrencyBar;
+    std::shared_ptr<TamberHelper::Events::VoidEvent> hideCurrencyBar;
     std::shared_ptr<TamberHelper::Events::VoidEvent> hideTripleUI;
     engine::Ref<engine::AudioSource> audioSource;
     std::shared_ptr<SimpleAudioEvent> loseSound;
@@ -78,7 +83,7 @@ public:
     void StartNewLevelWithFade() { StartNewLevel(true); }
     void StartNewLevelNoFade() { StartNewLevel(false); }
     void IntroFinished();
-    void LeaveLevel() { DisableAllCanvases(false); }
+    void LeaveLevel();
     void NextLevelButton();
     void ReplayLevelButton();
     void TransitionToMainMenu();

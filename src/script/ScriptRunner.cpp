@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UISystem.h"
 #include "flow/GameManager.h"
 #include "flow/LevelGroupType.h"
 #include "flow/ScriptedShot.h"
@@ -227,12 +228,18 @@ bool ScriptRunner::Screenshot(const std::string& name, std::string& why) {
     return _app.SaveScreenshot(_options.screenshots / (name + ".png"), &why);
 }
 
+void ScriptRunner::LayOutAsDrawn() {
+    if (const auto* ui = _app.GetSystem<engine::UISystem>())
+        engine::UISystem::RefreshCanvases(ui->outputSize());
+}
+
 bool ScriptRunner::WaitFor(float seconds, const std::function<bool()>& done) {
     const double until = engine::Time::UnscaledTime() + seconds;
-    while (!done()) {
+    while (true) {
+        LayOutAsDrawn();
+        if (done()) return true;
         if (engine::Time::UnscaledTime() >= until || !Frame()) return false;
     }
-    return true;
 }
 
 bool ScriptRunner::StepFrames(int frames) {

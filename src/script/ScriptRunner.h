@@ -57,7 +57,13 @@ private:
 
     // A finger down at `layout` on the next frame and up two frames later, played in.
     bool TapAt(engine::Vec2 layout, std::string& why);
-    // Frames until `done` holds (checked before each frame) or `seconds` have gone by.
+    // Lays the interface out as the frame's drawing would. Headless frames
+    // are not drawn, so a control built or switched on by a behaviour this
+    // frame still stands where it was authored until the next frame's input
+    // places it: read then, a tap would go where the player never saw it.
+    void LayOutAsDrawn();
+    // Frames until `done` holds (checked before each frame, on the screen as it would be drawn) or `seconds`
+    // have gone by.
     bool WaitFor(float seconds, const std::function<bool()>& done);
     bool StepFrames(int frames);
     // One frame, with the script's input due at it queued first; false once the application quits.

@@ -16,6 +16,7 @@
 #include "level/LevelManager.h"
 #include "menus/UI_GroupPlayMenu.h"
 #include "progression/TamberHash.h"
+#include "script/ObjectPath.h"
 
 namespace Kestrune {
 namespace {
@@ -198,6 +199,33 @@ TEST_F(GameManagerFlow, ReturningToTheMenuDestroysTheLevelAndSetsTheMusic) {
     }
     // The identity outlives the level, so the menus can still name it.
     EXPECT_EQ(GameManager::CurrentLevelName(), "S1");
+}
+
+// The bar sits over the top of the HUD, where the shots are counted: a level
+// hides it, a price to confirm may show it on purpose, the menus show it.
+TEST_F(GameManagerFlow, TheCurrencyBarShowsInTheMenusAndOnlyOnPurposeInALevel) {
+    auto barShown = [] {
+        engine::GameObject* bar = ObjectPath::Find("CurrencyBar/SafeArea");
+        return bar && bar->activeInHierarchy();
+    };
+    auto show = app->resources().Load<TamberHelper::Events::VoidEvent>("Events/ShowCurrencyBar");
+    auto hide = app->resources().Load<TamberHelper::Events::VoidEvent>("Events/HideCurrencyBar");
+    ASSERT_TRUE(show && hide);
+    EXPECT_TRUE(barShown()) << "the game opens on the menus";
+    for (bool fromLevelSelect : {false, true}) {
+        SCOPED_TRACE(fromLevelSelect ? "left for the level select" : "left for the main menu");
+        Load("Short", "S1", 1, fromLevelSelect);
+        EXPECT_FALSE(barShown());
+        show->Raise();
+        EXPECT_TRUE(barShown());
+        hide->Raise();
+        EXPECT_FALSE(barShown());
+        GameManager::ReloadCurrentLevel();
+        EXPECT_FALSE(barShown()) << "a replay hides it like a first start";
+        GameManager::LoadMainMenu();
+        EXPECT_TRUE(barShown());
+        Frames(1);
+    }
 }
 
 TEST_F(GameManagerFlow, MovingOnWithoutACurrentGroupDoesNothing) {

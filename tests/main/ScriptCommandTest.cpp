@@ -10,6 +10,7 @@ namespace {
 using testing_support::RunKestrune;
 
 const std::string FIRST_LEVEL = std::string(KESTRUNE_SOURCE_DIR) + "/resources/Scripts/FirstLevel.script";
+const std::string FULL_FLOW = std::string(KESTRUNE_SOURCE_DIR) + "/resources/Scripts/FullFlow.script";
 
 // The shipped play-through from the start screen, in English and in Japanese.
 TEST(ScriptCommandTest, PlaysTheFirstLevelFromTheStartScreenInEveryLanguageTried) {
@@ -21,6 +22,21 @@ TEST(ScriptCommandTest, PlaysTheFirstLevelFromTheStartScreenInEveryLanguageTried
         EXPECT_EQ(run.code, 0) << run.output;
         EXPECT_NE(run.output.find("script: 9 steps played"), std::string::npos) << run.output;
         EXPECT_TRUE(std::filesystem::exists(pictures.File("won.png")));
+    }
+}
+
+// Won, counted, moved on, lost, tried again and home: every screen of the
+// loop, on a tall phone in English and on the reference size in Japanese.
+TEST(ScriptCommandTest, PlaysTheWholeLoopFromTheStartScreenToTheMenuAgain) {
+    for (const char* options : {"--language EN_GB --size 1080x2400", "--language JA"}) {
+        SCOPED_TRACE(options);
+        testing_support::TempFolder pictures;
+        const auto run = RunKestrune("script '" + FULL_FLOW + "' --headless " + options + " --screenshots '" +
+                                     pictures.Path() + "'");
+        EXPECT_EQ(run.code, 0) << run.output;
+        EXPECT_NE(run.output.find("script: 35 steps played"), std::string::npos) << run.output;
+        for (const char* shot : {"won-counting", "won", "lost", "replayed", "home"})
+            EXPECT_TRUE(std::filesystem::exists(pictures.File(std::string(shot) + ".png"))) << shot;
     }
 }
 

@@ -119,6 +119,16 @@ TEST_P(ScriptRunnerTest, ATapWaitsForAControlThatIsSwitchedOn) {
     EXPECT_TRUE(Play("tap Cancel\n", failure)) << failure;
 }
 
+// The group menu builds its buttons in a behaviour's update, and a layout
+// group places them only when the frame is drawn or the next input comes: a
+// tap the moment one shows must land where it will be, not where it was made.
+TEST_P(ScriptRunnerTest, TapsAControlWhereItsLayoutPutsItTheFrameItIsSwitchedOn) {
+    app->StepFrame();
+    ObjectPath::Find("Menu/List/Late")->SetActive(true);
+    std::string failure;
+    EXPECT_TRUE(Play("tap Late\nexpect Tapped late\n", failure)) << failure;
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ScriptRunnerTest,
                          ::testing::Values(LanguageCode::EN_GB, LanguageCode::JA),
                          [](const auto& info) { return info.param == LanguageCode::JA ? "JA" : "EN_GB"; });
