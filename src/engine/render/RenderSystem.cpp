@@ -16,8 +16,10 @@ RenderSystem::RenderSystem(RenderDevice* device, std::unique_ptr<RenderDevice> o
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::UpdateVisibility(const Camera* camera) {
-    // Copy: a visibility handler may enable or disable renderers.
-    const std::vector<Renderer*> renderers = Renderer::All();
+    // A copy, in storage kept between frames: a visibility handler may enable
+    // or disable renderers.
+    std::vector<Renderer*>& renderers = _visibilityScratch;
+    renderers.assign(Renderer::All().begin(), Renderer::All().end());
     const Rect view = camera ? camera->ViewRect() : Rect{};
     for (Renderer* r : renderers) {
         // Live is the same as listed: a handler may have disabled it meanwhile
@@ -38,14 +40,22 @@ void RenderSystem::DrawWorld(RenderDevice& device) const {
     }
     camera->screenSize = device.LayoutSize();
     device.BeginFrame(camera->backgroundColor);
-    std::vector<Renderer*> order = Renderer::All();
-    // Stable: equal keys keep the order renderers became live in.
-    std::stable_sort(order.begin(), order.end(), [](const Renderer* a, const Renderer* b) {
-        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
-        return a->sortingOrder < b->sortingOrder;
+    // Equal keys keep the order renderers became live in: the index breaks
+    // ties, so a plain sort does, without the buffer a stable sort allocates.
+    std::vector<DrawEntry>& entries = _drawOrder;
+    entries.clear();
+    const std::vector<Renderer*>& live = Renderer::All();
+    for (size_t i = 0; i < live.size(); ++i) {
+        entries.push_back({live[i]->sortingLayer, live[i]->sortingOrder, i, live[i]});
+    }
+    std::sort(entries.begin(), entries.end(), [](const DrawEntry& a, const DrawEntry& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.index < b.index;
     });
     RenderContext context{device, camera->WorldToDeviceMatrix(), camera->pixelsPerUnit(), camera->ViewRect()};
-    for (Renderer* r : order) {
+    for (const DrawEntry& entry : entries) {
+        Renderer* r = entry.renderer;
         Rect bounds;
         if (!r->GetWorldBounds(bounds) || !Overlaps(bounds, context.view)) continue;
         r->Draw(context);

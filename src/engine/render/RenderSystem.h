@@ -12,6 +12,7 @@
 namespace engine {
 
 class Camera;
+class Renderer;
 
 // Something drawn over the world at the end of every frame the render system
 // draws (the interface), after every renderer and before the frame ends.
@@ -57,6 +58,13 @@ private:
     uint64_t _framesDrawn = 0;
     bool _drawEveryFrame = true;
     std::vector<RenderOverlay*> _overlays;
+    struct DrawEntry {
+        int layer, order;
+        size_t index;  // in the live list: the tie-break that keeps the sort stable
+        Renderer* renderer;
+    };
+    mutable std::vector<DrawEntry> _drawOrder;  // reused every frame
+    std::vector<Renderer*> _visibilityScratch;  // reused every frame
 };
 
 }  // namespace engine

@@ -78,6 +78,16 @@ std::vector<SpriteTile> SpriteRenderer::Tiles() const {
     return LayoutTiles(drawn, sprite->Size(), tileMode, adaptiveModeThreshold);
 }
 
+const std::vector<SpriteTile>& SpriteRenderer::CachedTiles() {
+    const TileKey key{sprite.get(), DrawnSize(), sprite ? sprite->Size() : Vec2{},
+                      drawMode,     tileMode,    adaptiveModeThreshold};
+    if (!(key == _tileKey) || (_tiles.empty() && sprite)) {
+        _tiles = Tiles();
+        _tileKey = key;
+    }
+    return _tiles;
+}
+
 Rect SpriteRenderer::LocalRect() const {
     Vec2 drawn = DrawnSize();
     Vec2 pivot = sprite ? sprite->pivot : Vec2{0.5f, 0.5f};
@@ -108,7 +118,7 @@ void SpriteRenderer::Draw(RenderContext& context) {
         if (flipY) p.y = -p.y;
         return toScreen.TransformPoint(p);
     };
-    for (const SpriteTile& tile : Tiles()) {
+    for (const SpriteTile& tile : CachedTiles()) {
         const float x0 = local.x + tile.area.x, y0 = local.y + tile.area.y;
         const float x1 = x0 + tile.area.width, y1 = y0 + tile.area.height;
         RenderQuad quad;

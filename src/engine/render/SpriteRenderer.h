@@ -52,6 +52,18 @@ public:
 private:
     // The drawn rectangle in the object's space, flips left out.
     Rect LocalRect() const;
+    // Tiles() for drawing, laid out again only when what they depend on changed.
+    const std::vector<SpriteTile>& CachedTiles();
+
+    std::vector<SpriteTile> _tiles;
+    struct TileKey {
+        const Sprite* sprite = nullptr;
+        Vec2 drawn, spriteSize;
+        SpriteDrawMode mode = SpriteDrawMode::Simple;
+        SpriteTileMode tileMode = SpriteTileMode::Continuous;
+        float threshold = 0;
+        bool operator==(const TileKey&) const = default;
+    } _tileKey;
 };
 
 }  // namespace engine
