@@ -99,6 +99,23 @@ int posix_memalign(void** out, size_t alignment, size_t size) {
 }
 }
 
+// Allocations `run` makes, and how many of them SDL made (its library on the call stack).
+struct AttributedAllocations {
+    long all = 0, inSdl = 0;
+};
+template <typename F>
+AttributedAllocations CountAttributed(F&& run) {
+    void* warm[1];
+    backtrace(warm, 1);  // its first call loads the unwinder, which allocates
+    const long before = g_allocations.load(), sdlBefore = g_inSdl.load();
+    g_attributing = true;
+    g_counting = true;
+    run();
+    g_counting = false;
+    g_attributing = false;
+    return {g_allocations.load() - before, g_inSdl.load() - sdlBefore};
+}
+
 // Reads KESTRUNE_ALLOC_TRACE into g_traceLeft.
 inline void TraceFromEnvironment() {
     if (const char* trace = std::getenv("KESTRUNE_ALLOC_TRACE")) g_traceLeft = std::atoi(trace);

@@ -69,16 +69,11 @@ Allocations g_hudDrawn, g_plainDrawn, g_hudOwn, g_plainOwn;
 
 // Allocations per frame over COUNTED_FRAMES, and how many of them SDL made.
 Allocations Count(Play& play) {
-    void* warm[1];
-    backtrace(warm, 1);  // its first call loads the unwinder, which allocates
-    const long before = g_allocations.load(), sdlBefore = g_inSdl.load();
-    g_attributing = true;
-    g_counting = true;
-    for (int i = 0; i < COUNTED_FRAMES; ++i) play.Frame();
-    g_counting = false;
-    g_attributing = false;
-    return {static_cast<double>(g_allocations.load() - before) / COUNTED_FRAMES,
-            static_cast<double>(g_inSdl.load() - sdlBefore) / COUNTED_FRAMES};
+    const AttributedAllocations counted = CountAttributed([&] {
+        for (int i = 0; i < COUNTED_FRAMES; ++i) play.Frame();
+    });
+    return {static_cast<double>(counted.all) / COUNTED_FRAMES,
+            static_cast<double>(counted.inSdl) / COUNTED_FRAMES};
 }
 
 void BM_LevelFrame(benchmark::State& state, bool hud, Drawing drawing) {

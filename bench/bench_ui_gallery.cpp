@@ -91,17 +91,11 @@ void BM_GalleryScrollingFrame(benchmark::State& state) {
     g_allocationsInAll = g_allocations.load() - before;
     g_perFrame = static_cast<double>(g_allocationsInAll) / static_cast<double>(frames);
 
-    void* warm[1];
-    backtrace(warm, 1);  // its first call loads the unwinder, which allocates
-    const long attributedBefore = g_allocations.load(), sdlBefore = g_inSdl.load();
-    g_attributing = true;
-    g_counting = true;
-    for (int i = 0; i < ATTRIBUTED_FRAMES; ++i) gallery.Frame();
-    g_counting = false;
-    g_attributing = false;
-    const long attributed = g_allocations.load() - attributedBefore, inSdl = g_inSdl.load() - sdlBefore;
-    g_sdlPerFrame = static_cast<double>(inSdl) / ATTRIBUTED_FRAMES;
-    g_ownPerFrame = static_cast<double>(attributed - inSdl) / ATTRIBUTED_FRAMES;
+    const AttributedAllocations attributed = CountAttributed([&] {
+        for (int i = 0; i < ATTRIBUTED_FRAMES; ++i) gallery.Frame();
+    });
+    g_sdlPerFrame = static_cast<double>(attributed.inSdl) / ATTRIBUTED_FRAMES;
+    g_ownPerFrame = static_cast<double>(attributed.all - attributed.inSdl) / ATTRIBUTED_FRAMES;
 
     state.counters["allocs/frame"] = g_perFrame;
     state.counters["own allocs/frame"] = g_ownPerFrame;

@@ -229,8 +229,7 @@ bool ScriptRunner::Screenshot(const std::string& name, std::string& why) {
 }
 
 void ScriptRunner::LayOutAsDrawn() {
-    if (const auto* ui = _app.GetSystem<engine::UISystem>())
-        engine::UISystem::RefreshCanvases(ui->outputSize());
+    if (auto* ui = _app.GetSystem<engine::UISystem>()) ui->RefreshCanvases(ui->outputSize());
 }
 
 bool ScriptRunner::WaitFor(float seconds, const std::function<bool()>& done) {

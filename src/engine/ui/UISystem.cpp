@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -9,12 +10,6 @@
 #include "engine/ui/RectMask2D.h"
 
 namespace engine {
-
-namespace {
-bool Overlaps(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-}  // namespace
 
 UISystem::UISystem(RenderSystem* render) : _render(render), _events(std::make_unique<EventSystem>()) {
     if (_render) _render->AddOverlay(this);
@@ -26,10 +21,9 @@ UISystem::~UISystem() {
 }
 
 void UISystem::RefreshCanvases(Vec2 outputSize) {
-    static LayoutPass pass;  // its lists are kept between frames
     for (Canvas* canvas : Canvas::Roots()) {
         canvas->Refresh(outputSize);
-        pass.Run(*canvas);
+        _layout.Run(*canvas);
     }
 }
 
@@ -50,13 +44,15 @@ void UISystem::DrawOverlay(RenderDevice& device) {
         _layout.Run(*canvas);
         device.SetCanvasSpace(canvas->size());
         UIDrawContext context{device, *canvas, 1.0f, std::nullopt};
+        // A listed root canvas is live, so its object is active; below it each
+        // object's own flag is enough.
         DrawTree(canvas->gameObject(), context);
     }
     device.SetLayoutSpace();
 }
 
 void UISystem::DrawTree(GameObject* object, UIDrawContext& context) {
-    if (!object->activeInHierarchy()) return;
+    if (!object->activeSelf()) return;
     const float alphaAbove = context.alpha;
     if (const auto* group = object->GetComponent<CanvasGroup>()) {
         context.alpha = (group->ignoreParentGroups ? 1.0f : alphaAbove) * group->alpha;

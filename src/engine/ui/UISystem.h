@@ -32,7 +32,7 @@ public:
 
     // Lays out every root canvas over an output of `outputSize` pixels,
     // layout groups included.
-    static void RefreshCanvases(Vec2 outputSize);
+    void RefreshCanvases(Vec2 outputSize);
     // The output size the canvases were last laid out for.
     Vec2 outputSize() const { return _outputSize; }
     // The pointer events of the interface, processed in PollInput.

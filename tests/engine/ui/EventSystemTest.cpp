@@ -115,11 +115,13 @@ TEST(EventSystemTest, RaycastFindsTheTopMostLiveTargetAcrossCanvases) {
         Vec2 canvas;
         const char* expected;
     } cases[] = {
-        {{150, 150}, "Card"},      {{450, 450}, "CardOnTop"},
+        {{150, 150}, "Card"},
+        {{450, 450}, "CardOnTop"},
         {{150, 1050}, "Back"},  // raycastTarget off lets it through
         {{450, 1050}, "Back"},  // inactive
         {{710, 1010}, "Back"},  // under a group that does not block
-        {{860, 1160}, "Stubborn"}, {{150, 1350}, "Spill"},
+        {{860, 1160}, "Stubborn"},
+        {{150, 1350}, "Spill"},
         {{350, 1350}, "Back"},   // clipped away by the mask {{100, 1600}, "Dialog"},  // higher sort order
                                  // first
         {{800, 1600}, "Toast"},  // equal order: the later canvas first
