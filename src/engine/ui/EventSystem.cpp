@@ -21,8 +21,9 @@ Vec2 LayoutToOutput(Vec2 layoutPoint, const RenderDevice* device) {
 }
 
 // Walks a canvas in drawing order and keeps the last graphic hit: the one on top.
+// Starts at a live root canvas, whose object is active: below it each object's own flag is enough.
 void RaycastTree(GameObject* object, Vec2 point, bool blocking, Graphic*& hit) {
-    if (!object->activeInHierarchy()) return;
+    if (!object->activeSelf()) return;
     if (const auto* group = object->GetComponent<CanvasGroup>()) {
         blocking = (group->ignoreParentGroups || blocking) && group->blocksRaycasts;
     }
@@ -108,7 +109,8 @@ void EventSystem::InstallQuery(InputSystem* input) {
 
 std::optional<EventSystem::RaycastHit> EventSystem::RaycastAt(Vec2 layoutPoint, const RenderDevice* device) {
     const Vec2 output = LayoutToOutput(layoutPoint, device);
-    std::vector<Canvas*> sorted;
+    // Kept between calls: every pointer is raycast every frame (main thread only).
+    static std::vector<Canvas*> sorted;
     Canvas::SortedRoots(sorted);
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         Canvas* canvas = *it;
