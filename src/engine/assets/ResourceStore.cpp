@@ -75,8 +75,9 @@ bool IsFolder(const fs::path& path) {
 
 std::vector<fs::path> ResourceStore::SearchRoots() {
     std::vector<fs::path> roots;
-    // An explicit choice wins over anything found by looking around.
-    if (const char* env = std::getenv("KESTRUNE_RESOURCES"); env && *env) roots.emplace_back(env);
+    // An explicit choice is the only place looked: a wrong one is reported, not
+    // quietly replaced by whatever else is around.
+    if (const char* env = std::getenv("KESTRUNE_RESOURCES"); env && *env) return {fs::path(env)};
     const fs::path program = ProgramFolder();
     if (!program.empty()) {
         roots.push_back(program / "resources");

@@ -25,8 +25,8 @@ public:
     explicit ResourceStore(std::vector<std::filesystem::path> roots);
     ~ResourceStore();
 
-    // The folders the program looks in for its resources, in order:
-    // $KESTRUNE_RESOURCES when set, resources/ beside the program, ../share/kestrune
+    // The folders the program looks in for its resources: $KESTRUNE_RESOURCES
+    // alone when set; else, in order, resources/ beside the program, ../share/kestrune
     // from the program's folder (an installed copy), and, for a program still in
     // its build folder, the source tree's resources/.
     static std::vector<std::filesystem::path> SearchRoots();
