@@ -51,6 +51,12 @@ void UI_HintControl::Awake() {
     });
 }
 
+void UI_HintControl::OnDisable() {
+    // The message's timer stops with the control, so the message goes too.
+    if (strayedMessage) strayedMessage->SetActive(false);
+    _messageRoutine = 0;
+}
+
 void UI_HintControl::OnDestroy() {
     Hero::onShotFired.Disconnect(_shotConnection);
     UI_SniperSubCanvas::onShotTaken.Disconnect(_sniperConnection);

@@ -54,6 +54,7 @@ public:
     bool IsBought(int shot) const;
 
     void Awake() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
 

@@ -148,6 +148,7 @@ KESTRUNE_COMMAND(
      "[--data-dir D] [--seed N] [--size WxH] [--safe-area T,R,B,L]",
      "plays a script of taps, shots and checks from the start scene (or --scene, or one --level) "
      "through the real input: tap TEXT | tap #Path/To/Object | shoot DEG | wait SECONDS | key back | "
-     "expect TEXT | expect-level GROUP/LEVEL | screenshot NAME | tokens N; exit 1 names the failing line and what "
+     "expect TEXT | expect-level GROUP/LEVEL | screenshot NAME | tokens N; exit 1 names the failing line and "
+     "what "
      "was on screen, 2 a bad line or argument; a fresh data folder unless --data-dir",
      &Script});
