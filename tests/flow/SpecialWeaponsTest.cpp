@@ -270,6 +270,45 @@ TEST(SpecialWeapons, AirstrikeStrikesFromTheEndOfTheSetAndMarksTheLevelSkipped) 
     EXPECT_EQ(a.analytics->Named("item_spent")[0]["amount"], static_cast<float>(price));
 }
 
+TEST(SpecialWeapons, GivingUpTheSniperChargesNothingAndGivesTheControlsBack) {
+    Armed a("Graveyard/L09");
+    Armed::SetTokens(2);
+    a.Tap("SafeArea/HUD/Sniper");
+    a.Tap("SafeArea/SpecialWeapon/Panel/Yes");
+    ASSERT_TRUE(a.ui->sniperSubCanvas->IsActive());
+    a.Tap("Sniper/SafeArea/Cancel");
+    EXPECT_FALSE(a.ui->sniperSubCanvas->IsActive());
+    EXPECT_TRUE(a.ui->sniperSubCanvas->Buttons().empty());
+    EXPECT_EQ(Armed::Mode(), 0);
+    EXPECT_EQ(Armed::Tokens(), 2);
+    EXPECT_EQ(a.Targets().size(), 3u);
+    for (const char* control : {"Skip", "Sniper", "Hint", "Replay", "Home"})
+        EXPECT_TRUE(a.Shown(std::string("SafeArea/HUD/") + control)) << control;
+}
+
+// One zombie falling on another can take two out of the set between strikes:
+// the strike whose entry is gone is skipped and the rest still come.
+TEST(SpecialWeapons, AirstrikeSkipsAStrikePastTheShrunkSetAndStillEnds) {
+    Armed a("Graveyard/L09");
+    Armed::SetTokens(a.ui->airstrikeInfo->tokenPrice);
+    const std::vector<ZombieRuntimeItem*> targets = a.Targets();
+    ASSERT_EQ(targets.size(), 3u);
+    engine::Ref<ZombieController> last(targets[1]->gameObject()->GetComponent<ZombieController>());
+    a.Tap("SafeArea/HUD/Skip");
+    a.Tap("SafeArea/SpecialWeapon/Panel/Yes");
+    a.StepFor(UI_AirstrikeSubCanvas::STRIKE_INTERVAL);  // the first strike (entry 2) has landed
+    targets[0]->gameObject()->GetComponent<ZombieController>()->DamageZombie(
+        nullptr, targets[0]->transform()->position(), {0, 1}, 10, 1, false, ZombieEffectType::None);
+    a.session.StepFrame();
+    ASSERT_EQ(a.Targets().size(), 1u);  // only the zombie at entry 1 is left, now at entry 0
+    a.StepFor(2 * UI_AirstrikeSubCanvas::STRIKE_INTERVAL + 0.05f);
+    EXPECT_FALSE(last);  // struck by the strike at entry 0
+    a.StepFor(UI_AirstrikeSubCanvas::STRIKE_END_DELAY);
+    EXPECT_FALSE(a.ui->airstrikeSubCanvas->IsActive());
+    EXPECT_EQ(Armed::Mode(), 0);
+    EXPECT_EQ(a.session.outcome(), LevelSession::Outcome::Won);
+}
+
 TEST(SpecialWeapons, OneTokenShortOfAnyPurchaseIsRefusedAndSaidSo) {
     struct Case {
         const char* control;
