@@ -52,7 +52,9 @@ void UI_HintControl::Awake() {
 }
 
 void UI_HintControl::OnDisable() {
-    // The message's timer stops with the control, so the message goes too.
+    // Hidden for a special weapon or a result: the line and the message go
+    // with the control (the message's timer stops with it anyway).
+    HideLine();
     if (strayedMessage) strayedMessage->SetActive(false);
     _messageRoutine = 0;
 }

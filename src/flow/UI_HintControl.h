@@ -27,7 +27,8 @@ class LevelManager;
 // --store` writes it) as a faint aim line until that shot is fired. A hint
 // bought for a shot of a level is free to see again for the rest of the
 // game's run, a replay included. Once the player's shots have left the
-// solution it says so instead of drawing a line that would mislead.
+// solution it says so instead of drawing a line that would mislead. The line
+// goes whenever the control is hidden (a special weapon, the level's result).
 //
 // On the control's own object, a direct child of the in-level controls; it is
 // greyed out and does nothing in a level without a stored solution.

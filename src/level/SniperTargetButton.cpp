@@ -1,7 +1,10 @@
 #include "level/SniperTargetButton.h"
 
+#include <cmath>
+
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
@@ -53,6 +56,11 @@ void SniperTargetButton::FollowTarget() {
     const engine::Rect box = parent ? parent->CanvasRect() : engine::Rect{};
     rect->anchorMin = rect->anchorMax = {0, 0};
     rect->anchoredPosition = {point.x - box.x, point.y - box.y};
+    if (marker) {
+        const float pulse =
+            1.0f + PULSE_SCALE * std::sin(static_cast<float>(engine::Time::UnscaledTime()) * PULSE_SPEED);
+        marker->scale = {pulse, pulse};
+    }
 }
 
 void SniperTargetButton::ButtonClick() {
@@ -76,7 +84,7 @@ void SniperTargetButton::ButtonClick() {
 }
 
 KESTRUNE_REGISTER_TYPE(SniperTargetButton, engine::Behaviour) {
-    type.Method("ButtonClick", &SniperTargetButton::ButtonClick);
+    type.Field("marker", &SniperTargetButton::marker).Method("ButtonClick", &SniperTargetButton::ButtonClick);
 }
 
 }  // namespace Kestrune

@@ -4,8 +4,9 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class RectTransform;
 class Transform;
-}
+}  // namespace engine
 
 namespace Kestrune {
 
@@ -19,6 +20,10 @@ class SniperTargetButton : public engine::Behaviour {
 public:
     static constexpr int SNIPER_DAMAGE = 10000;
     static constexpr float SNIPER_BULLET_SPEED = 20.0f;  // world units per second, for the knock-back
+    static constexpr float PULSE_SCALE = 0.06f;          // the marker breathes by this much of its size
+    static constexpr float PULSE_SPEED = 6.0f;           // radians per second
+
+    engine::Ref<engine::RectTransform> marker;  // the drawn marker, breathing inside the button
 
     void SetButton(UI_SniperSubCanvas* subCanvas, ZombieRuntimeItem* zombie,
                    engine::Transform* followTransform, int tokenCost);
