@@ -20,6 +20,7 @@
 #include "engine/platform/ObjectPool.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LimbSolver2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
@@ -620,6 +621,28 @@ TEST_P(HeroPose, AngleTurnsAndScrubsTheAimClip) {
     EXPECT_NEAR(arm.x, std::cos(rad), 1e-3f);
     EXPECT_NEAR(arm.y, std::sin(rad), 1e-3f);
 }
+// The far arm follows the aim: after the frame's solve its hand holds the fore-end, elbow down.
+TEST_P(HeroPose, FarHandHoldsTheWeaponWhereverItAims) {
+    HeroSprite* sprite = Sprite();
+    const float rad = GetParam().angle * 3.1415927f / 180.0f;
+    sprite->SetAngleSprite(GetParam().angle, 3.0f, {std::cos(rad), std::sin(rad)});
+    Steps(1);
+    sprite->SetAngleSprite(GetParam().angle, 3.0f, {std::cos(rad), std::sin(rad)});
+    auto* limb = sprite->gameObject()->GetComponent<engine::LimbSolver2D>();
+    ASSERT_NE(limb, nullptr);
+    limb->Solve();
+    const Vec2 hand = limb->effector->position();
+    const Vec2 grip = limb->target->position();
+    EXPECT_NEAR(hand.x, grip.x, 0.02f);
+    EXPECT_NEAR(hand.y, grip.y, 0.02f);
+    // The elbow lies on the ground side of the line from the shoulder to the grip.
+    const Vec2 shoulder = limb->upperBone->position();
+    const Vec2 elbow = limb->lowerBone->position();
+    const Vec2 line = grip - shoulder, toElbow = elbow - shoulder;
+    const float side = line.x * toElbow.y - line.y * toElbow.x;
+    EXPECT_LT(side * (GetParam().facingRight ? 1.0f : -1.0f), 0.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Angles, HeroPose,
                          ::testing::Values(PoseCase{45, 0.25f, true}, PoseCase{135, 0.25f, false},
                                            PoseCase{0, 0.5f, true}, PoseCase{180, 0.5f, false},
