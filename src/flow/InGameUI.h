@@ -13,6 +13,7 @@ class Canvas;
 class CanvasGroup;
 class GameObject;
 class Image;
+class Template;
 class Text;
 }  // namespace engine
 
@@ -63,6 +64,7 @@ public:
     engine::Ref<engine::Text> introLevelText;
     engine::Ref<UI_WinSubCanvas> winSubCanvas;
     engine::Ref<UI_NewLevelsPopup> newLevelsAvailableSubCanvas;
+    std::shared_ptr<engine::Template> askForRatingPrefab;  // the rating popup, asked once per installation
     // The currency bar draws over the top of the HUD: hidden while a level
     // plays unless something raises showCurrencyBar on purpose (a price to
     // confirm), shown again when the level is left for the menus.
