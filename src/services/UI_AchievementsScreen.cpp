@@ -5,36 +5,44 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "localization/Localization.h"
+#include "localization/LocalizedText.h"
 #include "menus/LocalizedFormat.h"
 
 namespace Kestrune {
 namespace {
 
-std::string Translated(const std::string& key) {
+// Through the label's LocalizedText when it has one, so the text follows a
+// change of language; a name the table lacks shows as the service sent it.
+void ShowTerm(engine::Text* label, const std::string& key) {
+    if (!label) return;
     const Localization* table = Localization::instance();
-    return table ? (*table)[key].value_or(key) : key;
+    const bool known = table && (*table)[key].has_value();
+    if (auto* localized = label->gameObject()->GetComponent<LocalizedText>(); localized && known) {
+        localized->key = key;
+        localized->SetText();
+    } else {
+        label->text = known ? *(*table)[key] : key;
+    }
 }
-
-const engine::Color UNLOCKED_BADGE = engine::Color::FromHex("#ffc93c");
-const engine::Color LOCKED_BADGE = engine::Color::FromHex("#8a8fa3");
 
 }  // namespace
 
 void UI_AchievementEntry::Show(const engine::GamesServiceClient::AchievementState& state) {
-    if (nameText) nameText->text = Translated(state.name);
-    if (descriptionText) descriptionText->text = Translated(state.description);
+    ShowTerm(nameText.Get(), state.name);
+    ShowTerm(descriptionText.Get(), state.description);
     if (progressText) {
         progressText->text = std::to_string(state.currentSteps) + " / " + std::to_string(state.totalSteps);
     }
     if (progressFill)
         progressFill->fillAmount =
             std::clamp(static_cast<float>(state.currentSteps) / state.totalSteps, 0.0f, 1.0f);
-    if (badge) badge->color = state.unlocked ? UNLOCKED_BADGE : LOCKED_BADGE;
+    if (badge) badge->sprite = state.unlocked ? unlockedBadge : lockedBadge;
     if (unlockedMark) unlockedMark->SetActive(state.unlocked);
 }
 
@@ -73,6 +81,8 @@ KESTRUNE_REGISTER_TYPE(UI_AchievementEntry, engine::Behaviour) {
         .Field("progressText", &UI_AchievementEntry::progressText)
         .Field("progressFill", &UI_AchievementEntry::progressFill)
         .Field("badge", &UI_AchievementEntry::badge)
+        .Field("unlockedBadge", &UI_AchievementEntry::unlockedBadge)
+        .Field("lockedBadge", &UI_AchievementEntry::lockedBadge)
         .Field("unlockedMark", &UI_AchievementEntry::unlockedMark);
 }
 

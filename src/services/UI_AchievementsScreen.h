@@ -12,6 +12,7 @@ class Canvas;
 class GameObject;
 class Image;
 class RectTransform;
+class Sprite;
 class Template;
 class Text;
 }  // namespace engine
@@ -28,7 +29,9 @@ public:
     engine::Ref<engine::Text> descriptionText;
     engine::Ref<engine::Text> progressText;
     engine::Ref<engine::Image> progressFill;  // a horizontally filled image
-    engine::Ref<engine::Image> badge;         // tinted gold when unlocked, grey before
+    engine::Ref<engine::Image> badge;         // lit once unlocked
+    std::shared_ptr<engine::Sprite> unlockedBadge;
+    std::shared_ptr<engine::Sprite> lockedBadge;
     engine::Ref<engine::GameObject> unlockedMark;
 
     void Show(const engine::GamesServiceClient::AchievementState& state);

@@ -10,6 +10,7 @@
 #include "flow/LevelGroupManager.h"
 #include "flow/LevelOrder.h"
 #include "localization/Localization.h"
+#include "localization/LocalizedText.h"
 #include "menus/LocalizedFormat.h"
 
 namespace Kestrune {
@@ -37,10 +38,16 @@ void UI_LeaderboardScreen::Show(const std::string& leaderboardId) {
             if (g.groupType && g.groupType->googlePlayLeaderboard == leaderboardId) group = g.groupType.get();
     }
     if (titleText) {
+        // Through the label's LocalizedText, so the name follows a change of language.
         const Localization* table = Localization::instance();
-        titleText->text = group && table ? (*table)[group->localizedKey].value_or(group->groupName)
-                          : group        ? group->groupName
-                                         : leaderboardId;
+        auto* localized = titleText->gameObject()->GetComponent<LocalizedText>();
+        if (group && table && (*table)[group->localizedKey] && localized) {
+            localized->key = group->localizedKey;
+            localized->SetText();
+        } else {
+            if (localized) localized->key.clear();
+            titleText->text = group ? group->groupName : leaderboardId;
+        }
     }
 
     for (auto& row : _rows)
