@@ -181,9 +181,13 @@ bool ScriptRunner::TapAt(engine::Vec2 layout, std::string& why) {
 }
 
 bool ScriptRunner::Shoot(float degrees, std::string& why) {
-    auto ready = [] {
+    const auto gesture = ScriptedShot::Gesture(degrees);
+    // A finger waits for the wipe (or anything else drawn over the playfield) to let the touch through.
+    auto ready = [&] {
         Hero* hero = LevelManager::GetHero();
-        return hero && hero->IsReadyToAim();
+        if (!hero || !hero->IsReadyToAim()) return false;
+        return gesture.empty() ||
+               !engine::EventSystem::RaycastAt(gesture.front().event.position, Device(_app));
     };
     if (!WaitFor(_options.heroPatienceSeconds, ready)) {
         why = LevelManager::GetHero()
@@ -194,7 +198,7 @@ bool ScriptRunner::Shoot(float degrees, std::string& why) {
         why += level.empty() ? "; no level is in play" : "; the level in play is " + level;
         return false;
     }
-    for (const ScriptedShot::TimedEvent& e : ScriptedShot::Gesture(degrees)) Schedule(e.frameOffset, e.event);
+    for (const ScriptedShot::TimedEvent& e : gesture) Schedule(e.frameOffset, e.event);
     // And the frame after the release, when the shot has left and the hero is busy.
     if (!StepFrames(ScriptedShot::FRAMES + 1)) {
         why = "the application stopped during the shot";
