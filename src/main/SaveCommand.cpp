@@ -110,24 +110,28 @@ void Dump(const std::string& path, const SaveFileData& data, const SaveReadResul
 
 // Writes one integer record the way the game does (masked, digested, through
 // the temporary file): a tester's set-up step, such as coins for a play-through.
-int SetRecord(const std::vector<std::string>& positionals, const std::string& dataDir) {
+int SetRecord(const std::vector<std::string>& positionals, const std::string& dataDir, bool asText) {
     const std::string& text = positionals[3];
     int32_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) {
+    if (!asText && (ec != std::errc() || end != text.data() + text.size())) {
         std::fprintf(stderr, "kestrune save: set needs a whole number that fits 32 bits, not '%s'\n",
                      text.c_str());
         return 2;
     }
     if (!dataDir.empty()) engine::DataFolder::Set(dataDir);
     auto file = Kestrune::FileManager::GetSaveFile(positionals[1]);
-    file->SetInt(positionals[2], value);
+    if (asText)
+        file->SetString(positionals[2], text);
+    else
+        file->SetInt(positionals[2], value);
     if (!file->Save()) {
         std::fprintf(stderr, "kestrune save: could not write '%s' in %s (see the log)\n",
                      positionals[1].c_str(), engine::DataFolder::Path().c_str());
         return 1;
     }
-    std::printf("%s: %s = %d\n", positionals[1].c_str(), positionals[2].c_str(), value);
+    std::printf("%s: %s = %s\n", positionals[1].c_str(), positionals[2].c_str(),
+                asText ? Quote(text).c_str() : std::to_string(value).c_str());
     return 0;
 }
 
@@ -135,10 +139,11 @@ int Save(const std::vector<std::string>& args) {
     kestrune::cli::ArgReader reader(args);
     std::string dataDir;
     reader.Value("--data-dir", dataDir);
+    const bool asText = reader.Flag("--text");
     const auto positionals = reader.Positionals();
     std::string error = reader.Finish();
     if (error.empty() && positionals.size() == 4 && positionals[0] == "set")
-        return SetRecord(positionals, dataDir);
+        return SetRecord(positionals, dataDir, asText);
     if (error.empty() &&
         (positionals.size() != 2 || (positionals[0] != "dump" && positionals[0] != "check"))) {
         error = "usage: kestrune " + std::string(USAGE);
@@ -176,5 +181,5 @@ int Save(const std::vector<std::string>& args) {
 
 KESTRUNE_COMMAND({"save", USAGE,
                   "prints a save file's records (dump), tells whether it is sound (check, exit 1 when not), "
-                  "or writes one integer record (set, e.g. CoinKey of kestrune_settings)",
+                  "or writes one record (set: an integer, or text with --text, e.g. CoinKey or CurrentHero)",
                   &Save});
