@@ -43,6 +43,8 @@ void UI_HeroCanvas::UpdateHeroCanvas() {
     } else if (unlockHeroButton) {
         unlockHeroButton->gameObject()->SetActive(false);
     }
+    if (unlockHint) unlockHint->gameObject()->SetActive(price > 0);
+    if (allUnlockedText) allUnlockedText->gameObject()->SetActive(price <= 0);
     if (shinyButton) shinyButton->EnableAnimation(_shining);
     if (unlockButtonAnimator) {
         if (_shining)
@@ -100,6 +102,8 @@ KESTRUNE_REGISTER_TYPE(UI_HeroCanvas, engine::Behaviour) {
         .Field("shinyButton", &UI_HeroCanvas::shinyButton)
         .Field("unlockButtonAnimator", &UI_HeroCanvas::unlockButtonAnimator)
         .Field("canvas", &UI_HeroCanvas::canvas)
+        .Field("unlockHint", &UI_HeroCanvas::unlockHint)
+        .Field("allUnlockedText", &UI_HeroCanvas::allUnlockedText)
         .Method("SelectedHeroChanged", &UI_HeroCanvas::SelectedHeroChanged)
         .Method("UpdateHeroCanvas", &UI_HeroCanvas::UpdateHeroCanvas)
         .Method("UnlockNewHero", &UI_HeroCanvas::UnlockNewHero)

@@ -44,6 +44,9 @@ public:
     engine::Ref<UI_ShinyEffect> shinyButton;
     engine::Ref<UI_ButtonPulse> unlockButtonAnimator;
     engine::Ref<engine::Canvas> canvas;  // the hero screen's own canvas
+    // Shown with the unlock button, and in its place once every coin hero is owned.
+    engine::Ref<engine::Text> unlockHint;
+    engine::Ref<engine::Text> allUnlockedText;
 
     void SelectedHeroChanged();
     void UpdateHeroCanvas();
