@@ -98,6 +98,13 @@ void HeroButton::ButtonClicked() {
 }
 
 void HeroButton::UnlockHero(bool setAsSelectedHero, bool updateUI) {
+    // What the unlock costs, asked before it changes: a coin hero pays the
+    // roster's current price, not its token cost.
+    const int paid = !hero ? 0
+                     : hero->purchaseType == PurchaseType::Coin
+                         ? (_heroList ? _heroList->GetCurrentCoinCost() : 0)
+                     : hero->purchaseType == PurchaseType::Token ? hero->intCost
+                                                                 : 0;
     if (hero && _heroList && _heroList->UnlockHero(*hero)) {
         _unLocked = true;
         if (setAsSelectedHero && _heroButtonRuntime) _heroButtonRuntime->ButtonClicked();
@@ -106,7 +113,7 @@ void HeroButton::UnlockHero(bool setAsSelectedHero, bool updateUI) {
         const std::string transactionId =
             "NewHero_" + starLevel + "_" + GameAnalyticsEventManager::RandomPart7();
         using Currency = GameAnalyticsEventManager::CurrencyType;
-        GameAnalyticsEventManager::ConsumeItem(Currency::Soft, "HeroPanel", static_cast<float>(hero->intCost),
+        GameAnalyticsEventManager::ConsumeItem(Currency::Soft, "HeroPanel", static_cast<float>(paid),
                                                PurchaseTypeName(hero->purchaseType), "Currency", starLevel,
                                                transactionId);
         GameAnalyticsEventManager::AcquireItem(Currency::Soft, "HeroPanel", 1, hero->heroNameKey, "Item",

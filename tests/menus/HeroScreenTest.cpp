@@ -188,6 +188,13 @@ TEST_F(HeroScreenTest, TheSpinWinsOnlyLockedCoinHeroesAtTheRisingPricesThenTheBu
     }
     EXPECT_EQ(heroes->GetCurrentCoinCost(), -1);
     EXPECT_FALSE(panel->UnlockButtonShining());
+    // Analytics hears what each unlock really cost.
+    std::vector<double> spent;
+    for (const auto& e : world.AnalyticsEvents()) {
+        if (e["event"] == "item_spent" && e["transactionContext"] == "HeroPanel")
+            spent.push_back(e["amount"]);
+    }
+    EXPECT_EQ(spent, (std::vector<double>{500, 1000, 2000}));
     EXPECT_EQ(refused.raised, 0);
 }
 
