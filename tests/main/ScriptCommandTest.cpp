@@ -56,6 +56,8 @@ TEST(ScriptCommandTest, WalksTheMenusFromTheStartScreen) {
         for (const char* shot : {"menu", "level-select-stars", "settings-music-off", "quit", "vip-empty"})
             EXPECT_TRUE(std::filesystem::exists(pictures.File(std::string(shot) + ".png"))) << shot;
     }
+}
+
 // The rewards and a coin hero on two days running, the clock moved by --date:
 // the second day offers the next calendar day and the next price.
 TEST(ScriptCommandTest, HeroesAndRewardsPlaysOnTwoDaysOfOneDataFolder) {
