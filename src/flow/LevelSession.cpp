@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/JsonPreferenceStore.h"
 #include "flow/GameManager.h"
@@ -57,6 +58,8 @@ fs::path MakeOwnFolder() {
 constexpr uint64_t FLIGHT_PICTURE_FRAMES = 15;
 // Frames with nothing happening before a session whose script is spent calls it a day.
 constexpr int SETTLE_FRAMES = 90;
+// The same when no dynamic body is awake (a simulation only): falling and rolling are over.
+constexpr int QUICK_SETTLE_FRAMES = 20;
 
 }  // namespace
 
@@ -104,6 +107,7 @@ LevelSession::LevelSession(Options options) : _options(std::move(options)) {
     config.windowWidth = _options.windowWidth;
     config.windowHeight = _options.windowHeight;
     _app = std::make_unique<engine::Application>(config);
+    if (_options.simulation) _app->resources().KeepLoadedAssets(true);
     GameSettings::Init();
 }
 
@@ -173,11 +177,8 @@ bool LevelSession::Load(const std::string& groupAndLevel, std::string& error) {
         return false;
     }
 
-    if (!_app->LoadScene(PLAY_SCENE)) {
-        error = std::string("the play scene '") + PLAY_SCENE + "' could not be loaded";
-        return false;
-    }
-    if (auto pools = store.Load<ObjectPoolSettings>("Settings/ObjectPoolSettings")) pools->WarmUp();
+    if (_options.simulation && !_options.withInterface) return Restart(error);
+    if (!BuildPlayScene(error)) return false;
     if (!_options.withInterface) return Restart(error);
 
     if (!StartInterface(error)) return false;
@@ -187,6 +188,37 @@ bool LevelSession::Load(const std::string& groupAndLevel, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool LevelSession::BuildPlayScene(std::string& error) {
+    if (!_app->LoadScene(PLAY_SCENE)) {
+        error = std::string("the play scene '") + PLAY_SCENE + "' could not be loaded";
+        return false;
+    }
+    if (auto pools = _app->resources().Load<ObjectPoolSettings>("Settings/ObjectPoolSettings"))
+        pools->WarmUp();
+    return true;
+}
+
+void LevelSession::TearDownForRebuild() {
+    if (LevelManager* old = level()) old->CleanUpLevel();
+    _listener.reset();
+    _levelObject = nullptr;
+    engine::World& world = _app->world();
+    world.scenes().DestroyAll();
+    world.TearDownDestroyed();
+    world.ResetClock();
+    if (auto* physics = _app->GetSystem<engine::PhysicsSystem>(); physics && !physics->ResetWorld()) {
+        engine::Log::Warning("LevelSession: bodies outlived their scene; the physics world is kept");
+    }
+    if (auto* input = _app->GetSystem<engine::ScriptedInputSystem>()) {
+        // A finger still down from the last run lifts, as when the game leaves the screen.
+        input->ClearPending();
+        input->OnApplicationPause(true);
+        input->OnApplicationPause(false);
+    }
+    _shotFrame = 0;
+    _built = false;
 }
 
 bool LevelSession::StartInterface(std::string& error) {
@@ -253,7 +285,10 @@ bool LevelSession::Restart(std::string& error) {
         error = "the level '" + _levelPath + "' could not be loaded again (see the errors above)";
         return false;
     }
-    if (LevelManager* old = level()) {
+    if (_options.simulation) {
+        TearDownForRebuild();
+        if (!BuildPlayScene(error)) return false;
+    } else if (LevelManager* old = level()) {
         old->CleanUpLevel();
         engine::GameObject::Destroy(_levelObject);
         _app->world().TearDownDestroyed();
@@ -337,6 +372,16 @@ void LevelSession::Update() {
     _idleFrames = Idle() ? _idleFrames + 1 : 0;
 }
 
+bool LevelSession::Settled() const {
+    if (_idleFrames > SETTLE_FRAMES) return true;
+    if (!_options.simulation || _idleFrames <= QUICK_SETTLE_FRAMES) return false;
+    // Idle with nothing dynamic awake: only a kinematic mover (a platform, a
+    // patrolling zombie's path) could still change anything, and those wait
+    // for the next shot.
+    auto* physics = _app->GetSystem<engine::PhysicsSystem>();
+    return physics && !physics->AnyDynamicBodyAwake();
+}
+
 LevelSession::Outcome LevelSession::PlayToEnd(float maxGameSeconds) {
     // An unfinished level goes on where it stopped, with whatever shots were queued since.
     if (_outcome == Outcome::Unfinished) {
@@ -349,7 +394,7 @@ LevelSession::Outcome LevelSession::PlayToEnd(float maxGameSeconds) {
         _app->StepFrame();
         // The script is spent and nothing moves: the level will not end by
         // itself, and shots are left, so it is not lost either.
-        if (_idleFrames > SETTLE_FRAMES && _app->GetSystem<engine::ScriptedInputSystem>()) {
+        if (Settled() && _app->GetSystem<engine::ScriptedInputSystem>()) {
             _outcome = Outcome::Unfinished;
         }
     }

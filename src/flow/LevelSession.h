@@ -40,6 +40,12 @@ public:
         // The in-level interface over the level (HUD, intro, win and lose screens,
         // the wipe), with a game manager loading the levels as the game does.
         bool withInterface = false;
+        // For the solver's trials: every file is read once and kept, each
+        // Restart builds the play scene and the level again on a new physics
+        // world and a clock from zero (so a trial plays exactly as in a fresh
+        // session, whatever ran before it), and a spent script ends as soon as
+        // the hero is idle and nothing falls or rolls any more.
+        bool simulation = false;
     };
 
     // Unfinished: the play stopped (the scripted shots ran out and everything
@@ -93,11 +99,16 @@ private:
     void PressAndRelease(float degrees);
     void BeginRun();
     bool StartInterface(std::string& error);
+    bool BuildPlayScene(std::string& error);
+    // Simulation: everything of the last run gone, as in a new application.
+    void TearDownForRebuild();
+    bool Settled() const;
 
     Options _options;
     std::unique_ptr<engine::Application> _app;
     std::filesystem::path _ownedFolder;
     std::string _levelPath;
+    bool _built = false;  // simulation: the play scene of the last run stands
     std::shared_ptr<LevelGroupType> _group;
     std::shared_ptr<LevelSubGroupData> _subGroup;
     engine::GameObject* _levelObject = nullptr;

@@ -1,46 +1,11 @@
 #include <cstdio>
 
-#include "engine/assets/Template.h"
+#include "engine/app/Application.h"
 #include "flow/LevelOrder.h"
-#include "flow/LevelSession.h"
-#include "flow/LevelSolver.h"
-#include "level/LevelManager.h"
+#include "flow/SolutionCheck.h"
 #include "main/Command.h"
 
 namespace {
-
-// Replays one level's stored solution the way `play --headless` does; the
-// empty string when it still wins within the three-star budget, else why not.
-std::string Verify(const std::string& level) {
-    std::vector<float> angles;
-    uint32_t seed = 0;
-    {
-        Kestrune::LevelSession reader({});
-        std::string error;
-        if (!reader.Load(level, error)) return error;
-        auto tmpl = reader.app().resources().Load<engine::Template>("Levels/" + level);
-        if (!tmpl || !tmpl->properties.contains("solution") || !tmpl->properties["solution"].is_string()) {
-            return "no stored solution (kestrune solve --level " + level + " --store)";
-        }
-        if (!Kestrune::LevelSolver::Parse(tmpl->properties["solution"].get<std::string>(), angles, seed)) {
-            return "the stored solution '" + tmpl->properties["solution"].dump() + "' cannot be read";
-        }
-    }
-    Kestrune::LevelSession::Options options;
-    options.seed = seed;
-    Kestrune::LevelSession session(options);
-    std::string error;
-    if (!session.Load(level, error)) return error;
-    const int budget = session.level()->stars3;
-    session.QueueShots(angles);
-    if (session.PlayToEnd() != Kestrune::LevelSession::Outcome::Won)
-        return "no longer wins: " + session.ResultLine();
-    if (session.ShotsUsed() > budget) {
-        return "wins with " + std::to_string(session.ShotsUsed()) + " shots, over the three-star budget of " +
-               std::to_string(budget);
-    }
-    return "";
-}
 
 int Run(const std::vector<std::string>& args) {
     kestrune::cli::ArgReader reader(args);
@@ -61,14 +26,21 @@ int Run(const std::vector<std::string>& args) {
             }
         }
     }
-    int failed = 0;
+    int failed = 0, warned = 0;
     for (const std::string& l : levels) {
-        const std::string why = Verify(l);
-        std::printf("%s %s%s%s\n", why.empty() ? "ok  " : "FAIL", l.c_str(), why.empty() ? "" : ": ",
-                    why.c_str());
-        failed += why.empty() ? 0 : 1;
+        const Kestrune::SolutionCheck::Verdict v = Kestrune::SolutionCheck::Verify(l, {});
+        if (!v.ok()) {
+            std::printf("FAIL %s: %s\n", l.c_str(), v.failure.c_str());
+            ++failed;
+        } else if (!v.warning.empty()) {
+            std::printf("warn %s: %s\n", l.c_str(), v.warning.c_str());
+            ++warned;
+        } else {
+            std::printf("ok   %s\n", l.c_str());
+        }
     }
-    std::printf("%d passed, %d failed\n", static_cast<int>(levels.size()) - failed, failed);
+    std::printf("%d passed (%d with a warning), %d failed\n", static_cast<int>(levels.size()) - failed,
+                warned, failed);
     return failed == 0 ? 0 : 1;
 }
 
@@ -77,5 +49,5 @@ int Run(const std::vector<std::string>& args) {
 KESTRUNE_COMMAND(
     {"verify", "verify [--level <group>/<level>]",
      "replays the stored solution of a level (or of every catalogued level) and checks it still wins "
-     "within the three-star budget",
+     "within the three-star budget, and warns where that budget is looser than the solution",
      &Run});

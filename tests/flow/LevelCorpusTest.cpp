@@ -5,10 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ResourceStore.h"
-#include "engine/assets/Template.h"
-#include "flow/LevelSession.h"
-#include "flow/LevelSolver.h"
-#include "level/LevelManager.h"
+#include "flow/SolutionCheck.h"
 
 namespace {
 
@@ -34,30 +31,15 @@ std::vector<CatalogueLevel> CatalogueLevels() {
 class LevelCorpus : public ::testing::TestWithParam<CatalogueLevel> {};
 
 // The stored solution of every level still wins within the level's three-star
-// budget: a physics or tuning change that breaks a hand-built level fails here.
+// budget, by the check `kestrune verify` makes (replayed in the simulation the
+// solver plays, which the solver's own replay ties to `play`): a physics or
+// tuning change that breaks a hand-built level fails here.
 TEST_P(LevelCorpus, StoredSolutionWinsWithinTheThreeStarBudget) {
-    const std::string& level = GetParam().path;
-    LevelSession session({});
-    std::string error;
-    ASSERT_TRUE(session.Load(level, error)) << error;
-
-    auto tmpl = session.app().resources().Load<engine::Template>("Levels/" + level);
-    ASSERT_TRUE(tmpl);
-    ASSERT_TRUE(tmpl->properties.contains("solution"))
-        << level << " has no stored solution (kestrune solve --store)";
-    std::vector<float> angles;
-    uint32_t seed = 0;
-    ASSERT_TRUE(LevelSolver::Parse(tmpl->properties["solution"].get<std::string>(), angles, seed)) << level;
-
-    LevelSession::Options options;
-    options.seed = seed;
-    LevelSession replay(options);
-    ASSERT_TRUE(replay.Load(level, error)) << error;
-    const int budget = replay.level()->stars3;
-    replay.QueueShots(angles);
-    ASSERT_EQ(replay.PlayToEnd(), LevelSession::Outcome::Won) << level << ": " << replay.ResultLine();
-    EXPECT_LE(replay.ShotsUsed(), budget) << level;
-    EXPECT_EQ(replay.Stars(), 3) << level;
+    SolutionCheck::Options options;
+    options.simulation = true;
+    const SolutionCheck::Verdict verdict = SolutionCheck::Verify(GetParam().path, options);
+    EXPECT_TRUE(verdict.ok()) << GetParam().path << ": " << verdict.failure;
+    EXPECT_EQ(verdict.warning, "") << GetParam().path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LevelCorpus, ::testing::ValuesIn(CatalogueLevels()),

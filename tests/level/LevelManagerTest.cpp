@@ -128,7 +128,7 @@ TEST(LevelSession, MovesOnToTheNextLevelOfTheGroup) {
     session.QueueShots({36.5f});
     EXPECT_EQ(session.PlayToEnd(), Kestrune::LevelSession::Outcome::Won);
 
-    ASSERT_TRUE(session.Load("Graveyard/L10", error)) << error;
+    ASSERT_TRUE(session.Load("Graveyard/L20", error)) << error;
     EXPECT_FALSE(session.NextLevelName());  // the group's last level
 }
 

@@ -13,6 +13,7 @@ const std::string FIRST_LEVEL = std::string(KESTRUNE_SOURCE_DIR) + "/resources/S
 const std::string FULL_FLOW = std::string(KESTRUNE_SOURCE_DIR) + "/resources/Scripts/FullFlow.script";
 const std::string SPECIAL_WEAPONS =
     std::string(KESTRUNE_SOURCE_DIR) + "/resources/Scripts/SpecialWeapons.script";
+const std::string MENUS = std::string(KESTRUNE_SOURCE_DIR) + "/resources/Scripts/Menus.script";
 
 // The shipped play-through from the start screen, in English and in Japanese.
 TEST(ScriptCommandTest, PlaysTheFirstLevelFromTheStartScreenInEveryLanguageTried) {
@@ -38,6 +39,21 @@ TEST(ScriptCommandTest, PlaysTheWholeLoopFromTheStartScreenToTheMenuAgain) {
         EXPECT_EQ(run.code, 0) << run.output;
         EXPECT_NE(run.output.find("script: 36 steps played"), std::string::npos) << run.output;
         for (const char* shot : {"won-counting", "won", "lost", "replayed", "home"})
+            EXPECT_TRUE(std::filesystem::exists(pictures.File(std::string(shot) + ".png"))) << shot;
+    }
+}
+
+// Every menu screen: main menu, level select and back with the stars, settings,
+// the quit question and an empty level select, in English and in German.
+TEST(ScriptCommandTest, WalksTheMenusFromTheStartScreen) {
+    for (const char* language : {"EN_GB", "DE"}) {
+        SCOPED_TRACE(language);
+        testing_support::TempFolder pictures;
+        const auto run = RunKestrune("script '" + MENUS + "' --headless --language " + language +
+                                     " --screenshots '" + pictures.Path() + "'");
+        EXPECT_EQ(run.code, 0) << run.output;
+        EXPECT_NE(run.output.find("script: 45 steps played"), std::string::npos) << run.output;
+        for (const char* shot : {"menu", "level-select-stars", "settings-music-off", "quit", "vip-empty"})
             EXPECT_TRUE(std::filesystem::exists(pictures.File(std::string(shot) + ".png"))) << shot;
     }
 }

@@ -219,6 +219,7 @@ void ResourceStore::Release(std::string_view path) {
 }
 
 size_t ResourceStore::UnloadUnusedAssets() {
+    if (_keepLoaded) return 0;
     // Releasing one asset can leave others it held unused, so repeat until stable.
     size_t total = 0;
     for (;;) {

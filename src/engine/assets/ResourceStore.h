@@ -60,7 +60,11 @@ public:
     // Forgets the cached asset; holders keep theirs.
     void Release(std::string_view path);
     // Drops every cached asset that nothing outside the store holds. Returns how many.
+    // Nothing while the store keeps what it loaded.
     size_t UnloadUnusedAssets();
+    // Keeps every loaded asset until told otherwise: a tool that builds the same
+    // scene over and over reads and decodes each file once.
+    void KeepLoadedAssets(bool keep) { _keepLoaded = keep; }
 
     using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file,
                                                         const std::string& resourcePath, ResourceStore& store,
@@ -74,6 +78,7 @@ private:
     std::vector<std::filesystem::path> _roots;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> _cache;  // key: path + extension
     std::set<std::string, std::less<>> _loading;
+    bool _keepLoaded = false;
 };
 
 }  // namespace engine

@@ -57,6 +57,9 @@ public:
     // Advances one frame that took `realSeconds`; while the application is
     // paused game time stands still (deltaTime 0, no fixed steps).
     void StepFrame(float realSeconds, const FrameHooks& hooks = {});
+    // The clock back to its state at construction (frame 0, time 0), for a
+    // driver that builds its scene again and wants it to run as from the start.
+    void ResetClock() { time = TimeState{}; }
 
     // The phases, for drivers that need them one by one.
     void RunFixedUpdate();

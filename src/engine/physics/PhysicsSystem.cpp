@@ -200,6 +200,30 @@ PhysicsSystem::~PhysicsSystem() {
     _world.reset();
 }
 
+bool PhysicsSystem::AnyDynamicBodyAwake() const {
+    for (const Rigidbody2D* rb : _bodies) {
+        const b2Body* body = rb->body();
+        if (body && body->GetType() == b2_dynamicBody && body->IsEnabled() && body->IsAwake()) return true;
+    }
+    return false;
+}
+
+bool PhysicsSystem::ResetWorld() {
+    if (!_bodies.empty() || !_colliders.empty() || !_joints.empty() || !_platforms.empty()) return false;
+    _world->SetContactListener(nullptr);
+    _world->SetContactFilter(nullptr);
+    _world->SetDestructionListener(nullptr);
+    _world.reset();
+    _events.clear();
+    _delivering.clear();
+    _receivers.clear();
+    _debugRayNext = _debugRayCount = 0;
+    _queryStamp = 0;
+    _lastDt = 0.02f;
+    Init();
+    return true;
+}
+
 void PhysicsSystem::ApplySettings(std::shared_ptr<PhysicsSettings> settings) {
     if (!settings) return;
     _settings = std::move(settings);

@@ -59,6 +59,10 @@ public:
     void FixedStep() override;
     // One full physics update of `dt` seconds (FixedStep uses the fixed step).
     void Step(float dt);
+    // A new, empty Box2D world in place of the old one, as at construction, so a
+    // level built again steps exactly as in a fresh application. Only while no
+    // body, collider or joint is registered; false (and nothing done) otherwise.
+    bool ResetWorld();
 
     b2World& world() { return *_world; }
     const PhysicsSettings& settings() const { return *_settings; }
@@ -110,6 +114,8 @@ public:
     PhysicsCallLog* callLog() const { return _callLog; }
 
     size_t BodyCount() const { return _bodies.size(); }
+    // Whether any dynamic body is still awake (Box2D puts bodies at rest to sleep).
+    bool AnyDynamicBodyAwake() const;
     size_t ColliderCount() const { return _colliders.size(); }
 
 private:

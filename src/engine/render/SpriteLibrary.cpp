@@ -65,8 +65,17 @@ void SpriteResolver::SetCategoryAndLabel(std::string newCategory, std::string ne
     if (IsLive()) ResolveSpriteToSpriteRenderer();
 }
 
+SpriteLibrary* SpriteResolver::FindLibrary() {
+    if (!_found || _foundUnder != gameObject()->parent()) {
+        _found = gameObject()->GetComponentInParent<SpriteLibrary>();
+        _foundUnder = gameObject()->parent();
+    }
+    return _found.Get();
+}
+
 bool SpriteResolver::ResolveSpriteToSpriteRenderer() {
-    _library = gameObject()->GetComponentInParent<SpriteLibrary>();
+    _found.Reset();
+    _library = FindLibrary();
     _resolvedCategory = category;
     _resolvedLabel = label;
     _resolvedVersion = _library ? _library->version() : 0;
@@ -93,7 +102,7 @@ void SpriteResolver::OnEnable() {
 }
 
 void SpriteResolver::LateUpdate() {
-    SpriteLibrary* library = gameObject()->GetComponentInParent<SpriteLibrary>();
+    SpriteLibrary* library = FindLibrary();
     // The library may have been given another asset by assignment, not only through SetLibrary.
     const bool libraryChanged =
         library != _library || (library && (library->version() != _resolvedVersion ||

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -27,7 +28,13 @@ public:
     void LateUpdate() override;
 
 private:
+    // The nearest library above, searched again only when the object moved
+    // under another parent or the library went: the walk up is the costly part.
+    SpriteLibrary* FindLibrary();
+
     SpriteLibrary* _library = nullptr;
+    Ref<SpriteLibrary> _found;
+    const GameObject* _foundUnder = nullptr;  // the parent when _found was searched
     uint64_t _resolvedVersion = 0;
     const SpriteLibraryAsset* _resolvedAsset = nullptr;
     std::string _resolvedCategory, _resolvedLabel;

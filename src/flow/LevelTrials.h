@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kestrune {
+
+class LevelSession;
+
+// Plays shot sequences on one level in a simulation session (files read once,
+// every trial built afresh, see LevelSession::Options::simulation) and says
+// how each ended. A batch can be spread over worker processes: each is a copy
+// of this one with the level already loaded, so each has its own world, and a
+// trial's result depends only on its shots, never on which worker played it
+// or what it played before.
+class LevelTrials {
+public:
+    struct Options {
+        uint32_t seed = 0;
+        std::vector<std::filesystem::path> resourceRoots;
+        int workers = 1;               // processes a batch is spread over; 0: one per core
+        float maxGameSeconds = 60.0f;  // per trial
+    };
+
+    // How one trial ended. Trials that do not win are compared by what they
+    // did: zombies killed, then damage dealt to those still standing, then
+    // other level bodies moved, turned or gone (a barrel, a crate, a cut rope).
+    struct Result {
+        bool won = false;  // won with the last shot of the sequence
+        int shotsUsed = 0;
+        int stars = 0;
+        int zombiesKilled = 0;
+        int damageDealt = 0;
+        int objectsChanged = 0;
+
+        // Lexicographic: kills first, then damage, then changed objects.
+        friend bool operator<(const Result& a, const Result& b) {
+            if (a.won != b.won) return b.won;
+            if (a.zombiesKilled != b.zombiesKilled) return a.zombiesKilled < b.zombiesKilled;
+            if (a.damageDealt != b.damageDealt) return a.damageDealt < b.damageDealt;
+            return a.objectsChanged < b.objectsChanged;
+        }
+        friend bool operator==(const Result& a, const Result& b) {
+            return a.won == b.won && a.zombiesKilled == b.zombiesKilled && a.damageDealt == b.damageDealt &&
+                   a.objectsChanged == b.objectsChanged;
+        }
+    };
+
+    explicit LevelTrials(Options options);
+    ~LevelTrials();
+    LevelTrials(const LevelTrials&) = delete;
+    LevelTrials& operator=(const LevelTrials&) = delete;
+
+    // "Graveyard/L01". False with `error` naming what is missing.
+    bool Load(const std::string& groupAndLevel, std::string& error);
+
+    Result Play(const std::vector<float>& shots);
+    // Results in the order of `batch`, the same for any number of workers.
+    std::vector<Result> PlayAll(const std::vector<std::vector<float>>& batch);
+
+    int WorkerCount() const { return _workers; }
+    // The loaded level's three-star budget.
+    int StarsBudget() const { return _starsBudget; }
+    long Simulations() const { return _simulations; }
+    // Shots fired over all trials (a trial replays every shot before its last).
+    long ShotsSimulated() const { return _shotsSimulated; }
+
+private:
+    struct Tracked;
+    std::vector<Result> PlayInWorkers(const std::vector<std::vector<float>>& batch);
+
+    Options _options;
+    int _workers = 1;
+    int _starsBudget = 0;
+    long _simulations = 0;
+    long _shotsSimulated = 0;
+    std::unique_ptr<LevelSession> _session;
+};
+
+}  // namespace Kestrune
