@@ -6,7 +6,7 @@
 
 namespace Kestrune {
 
-// The addresses of the web pages the start screen links to
+// The addresses of the web pages the start screen and the settings link to
 // ("Settings/WebPageSettings"); the publisher's pages, so data, not code.
 class WebPageSettings : public engine::Asset {
 public:
@@ -15,6 +15,7 @@ public:
     std::string privacyPolicyUrl;
     std::string termsOfServiceUrl;
     std::string limitAdTrackingUrl;  // how to opt out of ad tracking
+    std::string contactUrl;          // where players send feedback
 };
 
 }  // namespace Kestrune

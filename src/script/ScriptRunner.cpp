@@ -20,6 +20,7 @@
 #include "flow/ScriptedShot.h"
 #include "gameplay/Hero.h"
 #include "level/LevelManager.h"
+#include "progression/GameSettings.h"
 #include "script/ObjectPath.h"
 #include "script/ScriptParser.h"
 #include "script/VisibleInterface.h"
@@ -110,6 +111,8 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& why) {
             return ExpectLevel(step.text, why);
         case ScriptStep::Kind::Screenshot:
             return Screenshot(step.text, why);
+        case ScriptStep::Kind::Tokens:
+            return SetTokens(static_cast<int>(step.number), why);
     }
     why = "a step of an unknown kind";
     return false;
@@ -181,9 +184,13 @@ bool ScriptRunner::TapAt(engine::Vec2 layout, std::string& why) {
 }
 
 bool ScriptRunner::Shoot(float degrees, std::string& why) {
-    auto ready = [] {
+    const auto gesture = ScriptedShot::Gesture(degrees);
+    // A finger waits for the wipe (or anything else drawn over the playfield) to let the touch through.
+    auto ready = [&] {
         Hero* hero = LevelManager::GetHero();
-        return hero && hero->IsReadyToAim();
+        if (!hero || !hero->IsReadyToAim()) return false;
+        return gesture.empty() ||
+               !engine::EventSystem::RaycastAt(gesture.front().event.position, Device(_app));
     };
     if (!WaitFor(_options.heroPatienceSeconds, ready)) {
         why = LevelManager::GetHero()
@@ -194,7 +201,7 @@ bool ScriptRunner::Shoot(float degrees, std::string& why) {
         why += level.empty() ? "; no level is in play" : "; the level in play is " + level;
         return false;
     }
-    for (const ScriptedShot::TimedEvent& e : ScriptedShot::Gesture(degrees)) Schedule(e.frameOffset, e.event);
+    for (const ScriptedShot::TimedEvent& e : gesture) Schedule(e.frameOffset, e.event);
     // And the frame after the release, when the shot has left and the hero is busy.
     if (!StepFrames(ScriptedShot::FRAMES + 1)) {
         why = "the application stopped during the shot";
@@ -226,6 +233,20 @@ bool ScriptRunner::Screenshot(const std::string& name, std::string& why) {
         return false;
     }
     return _app.SaveScreenshot(_options.screenshots / (name + ".png"), &why);
+}
+
+bool ScriptRunner::SetTokens(int tokens, std::string& why) {
+    // The settings are loaded by the start scene: wait for them as for a screen.
+    if (!WaitFor(_options.patienceSeconds, [] { return GameSettings::Instance() != nullptr; })) {
+        why = "no player settings are loaded to hold the tokens";
+        return false;
+    }
+    GameSettings* settings = GameSettings::Instance();
+    settings->IncrementTokens(tokens - settings->tokens.Value());
+    settings->Save();
+    if (StepFrames(1)) return true;
+    why = "the application stopped";
+    return false;
 }
 
 void ScriptRunner::LayOutAsDrawn() {

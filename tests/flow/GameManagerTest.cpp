@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/ui/Canvas.h"
 #include "flow/GameFlowWorld.h"
 #include "flow/LevelGroupManager.h"
 #include "flow/LevelSubGroupData.h"
@@ -14,7 +15,7 @@
 #include "gameplay/Hero.h"
 #include "gameplay/ZombieRuntimeSet.h"
 #include "level/LevelManager.h"
-#include "menus/UI_GroupPlayMenu.h"
+#include "menus/MainMenuUI.h"
 #include "progression/TamberHash.h"
 #include "script/ObjectPath.h"
 
@@ -41,7 +42,7 @@ protected:
 TEST_F(GameManagerFlow, StartsWithItsScreensOnceAndNoLevel) {
     EXPECT_EQ(engine::Time::TargetFrameRate(), GameManager::TARGET_FRAME_RATE);
     EXPECT_TRUE(GameSettings::Instance());
-    EXPECT_EQ(RootsNamed("GroupMenu"), 1);
+    EXPECT_EQ(RootsNamed("MainMenu"), 1);
     EXPECT_EQ(RootsNamed("CurrencyBar"), 1);
     EXPECT_FALSE(GameManager::LoadedLevel());
 
@@ -52,7 +53,7 @@ TEST_F(GameManagerFlow, StartsWithItsScreensOnceAndNoLevel) {
     engine::Instantiate(*scene);
     Frames(3);
     EXPECT_EQ(GameManager::Instance(), manager);
-    EXPECT_EQ(RootsNamed("GroupMenu"), 1);
+    EXPECT_EQ(RootsNamed("MainMenu"), 1);
     EXPECT_EQ(RootsNamed("CurrencyBar"), 1);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "A second GameManager"));
 }
@@ -76,11 +77,11 @@ TEST_F(GameManagerFlow, LoadsALevelFromItsGroupFolderAndRecordsIt) {
     EXPECT_EQ(toLevel.raised, 1);
     EXPECT_EQ(toLevelWithFade.raised, 0);
 
-    // The menu hid itself on the event.
+    // The menu hid itself on the event; its banners stay listed for the win screen.
     Frames(1);
-    auto menu = app->world().FindObjectsOfType<UI_GroupPlayMenu>(true);
+    auto menu = app->world().FindObjectsOfType<MainMenuUI>(true);
     ASSERT_EQ(menu.size(), 1u);
-    EXPECT_FALSE(menu.front()->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(menu.front()->gameObject()->GetComponent<engine::Canvas>()->enabled());
 }
 
 TEST_F(GameManagerFlow, ALevelThatCannotBeLoadedSaysSoAndKeepsTheIdentity) {

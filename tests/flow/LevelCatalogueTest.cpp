@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "flow/LevelGroupManager.h"
 #include "flow/LevelGroupType.h"
 #include "flow/LevelOrder.h"
@@ -107,7 +109,9 @@ TEST_F(LevelCatalogueTest, LeaderboardGetsOnePostPerScorePerLaunch) {
     EXPECT_EQ(world.games->ScoreReports("board_Alpha"), 3);
 }
 
-TEST(ShippedCatalogue, EveryGroupHasItsLevelListAndGaplessSubGroups) {
+// Every shipped level lies in exactly one sub-group, and every sub-group covers
+// only levels that exist: a group without levels yet has no sub-groups.
+TEST(ShippedCatalogue, SubGroupsCoverExactlyTheShippedLevels) {
     testing_support::ProgressionWorld world(engine::ResourceStore::DefaultRoot().string());
     auto manager = world.Load<LevelGroupManager>(LevelGroupManager::RESOURCE_PATH);
     ASSERT_NE(manager, nullptr);
@@ -126,9 +130,22 @@ TEST(ShippedCatalogue, EveryGroupHasItsLevelListAndGaplessSubGroups) {
             EXPECT_EQ(sub->levelGroup, group.groupType) << name;
             next = sub->endLevel + 1;
         }
-        EXPECT_GE(next - 1, LevelOrder::GetLevelCount(name)) << name << ": levels without a sub-group";
+        EXPECT_EQ(next - 1, LevelOrder::GetLevelCount(name))
+            << name << ": the sub-groups end at level " << next - 1 << " but the group has "
+            << LevelOrder::GetLevelCount(name) << " levels";
+        for (int level = 0; level < LevelOrder::GetLevelCount(name); ++level)
+            EXPECT_NE(manager->FindLevelSubGroupData(name, level), nullptr) << name << " level " << level + 1;
     }
     EXPECT_TRUE(vip && balloon);
+    // A level list without a group would hold levels no menu can reach.
+    auto order = world.Load<LevelOrder>("Levels/_LevelOrder");
+    ASSERT_NE(order, nullptr);
+    for (const auto& listed : order->_levelDataGroup) {
+        const bool known =
+            std::any_of(manager->levelGroups.begin(), manager->levelGroups.end(),
+                        [&](const auto& g) { return g.groupType && g.groupType->groupName == listed.name; });
+        EXPECT_TRUE(known) << "'" << listed.name << "' has levels but no group in the level group manager";
+    }
 
     GameSettings::Init();
     ASSERT_NE(GameSettings::Instance(), nullptr);

@@ -7,10 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "flow/GameFlowWorld.h"
 #include "flow/StartGame.h"
 #include "flow/WebPageSettings.h"
-#include "menus/UI_GroupPlayMenu.h"
+#include "menus/MainMenuUI.h"
+#include "menus/UI_LevelGroupBanner.h"
 
 namespace Kestrune {
 namespace {
@@ -104,32 +106,36 @@ TEST(UrlOpener, OpensOnlyWebAddressesWithAHost) {
     }
 }
 
-TEST_F(StartScreen, TheGroupMenuOffersEveryOpenGroupAndPlaysItsCurrentLevel) {
+TEST_F(StartScreen, TheMainMenuHasABannerPerGroupLockedByStarsThatPlaysTheCurrentLevel) {
     RunGameScene();
-    auto menus = app->world().FindObjectsOfType<UI_GroupPlayMenu>();
+    auto menus = app->world().FindObjectsOfType<MainMenuUI>();
     ASSERT_EQ(menus.size(), 1u);
-    UI_GroupPlayMenu* menu = menus.front();
-    auto names = [&] {
-        std::vector<std::string> shown;
-        for (const auto& g : menu->ShownGroups()) shown.push_back(g->groupName);
-        return shown;
-    };
-    EXPECT_EQ(names(), std::vector<std::string>{"Short"}) << "Locked needs 6 stars; VIP has its own door";
+    MainMenuUI* menu = menus.front();
+    std::vector<std::string> names;
+    for (const auto& g : menu->BannerGroups()) names.push_back(g->groupName);
+    EXPECT_EQ(names, (std::vector<std::string>{"Short", "Locked"})) << "VIP has its own entry";
 
+    auto banner = [&](const std::string& group) -> UI_LevelGroupBanner* {
+        for (auto* b : app->world().FindObjectsOfType<UI_LevelGroupBanner>(true))
+            if (b->levelGroupType && b->levelGroupType->groupName == group) return b;
+        return nullptr;
+    };
+    ASSERT_TRUE(banner("Short") && banner("Locked"));
+    EXPECT_FALSE(banner("Short")->IsLocked());
+    EXPECT_TRUE(banner("Locked")->IsLocked()) << "Locked needs 6 stars";
+    EXPECT_FALSE(banner("Locked")->bannerButton->interactable);
+
+    // The play control goes through the wipe and loads the first level not yet won.
     Group("Short")->SetLevelData(0, {3});
-    Group("Short")->SetLevelData(1, {3});
-    menu->Refresh();
-    EXPECT_EQ(names(), (std::vector<std::string>{"Short", "Locked"}));
-    Frames(1);
-    auto buttons = app->world().FindObjectsOfType<engine::Button>();
-    engine::Button* shortButton = nullptr;
-    for (auto* b : buttons) {
-        if (b->gameObject()->Name() == "PlayShort") shortButton = b;
-    }
-    ASSERT_TRUE(shortButton);
-    shortButton->Press();
+    banner("Short")->Play();
+    Frames(90);
     ASSERT_TRUE(GameManager::LoadedLevel());
-    EXPECT_EQ(GameManager::CurrentLevelName(), "S3") << "the first level not yet won";
+    EXPECT_EQ(GameManager::CurrentLevelName(), "S2");
+    EXPECT_FALSE(menu->gameObject()->GetComponent<engine::Canvas>()->enabled());
+
+    Group("Short")->SetLevelData(1, {3});
+    menu->UpdateMainMenuUI();
+    EXPECT_FALSE(banner("Locked")->IsLocked()) << "6 stars open it";
 }
 
 }  // namespace

@@ -72,8 +72,9 @@ TEST_F(CurrencyBar, ShowsBothBalancesAndFlashesOnlyTheOneThatRanShort) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 
-    auto* canvas = bar->GetComponent<engine::Canvas>();
-    EXPECT_EQ(Asset<UICanvasRuntimeSet>("Sets/UICanvasRuntimeSet")->GetTopSortedCanvas(), canvas);
+    // An overlay over every screen: were it a screen of the registry, no screen
+    // below it would ever be on top for the back key.
+    EXPECT_EQ(Asset<UICanvasRuntimeSet>("Sets/UICanvasRuntimeSet")->GetTopSortedCanvas(), nullptr);
 
     auto* coinLabel = bar->Find("SafeArea/Bar/Coins/Balance")->GetComponent<engine::RichText>();
     auto* tokenLabel = bar->Find("SafeArea/Bar/Tokens/Balance")->GetComponent<engine::RichText>();

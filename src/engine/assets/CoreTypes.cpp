@@ -7,7 +7,9 @@
 namespace engine {
 
 KESTRUNE_REGISTER_TYPE(Component, void) {}
-KESTRUNE_REGISTER_TYPE(Behaviour, Component) {}
+KESTRUNE_REGISTER_TYPE(Behaviour, Component) {
+    type.Method("SetEnabled", &Behaviour::SetEnabled);
+}
 KESTRUNE_REGISTER_TYPE(Transform, Component) {}
 KESTRUNE_REGISTER_TYPE(GameObject, void) {
     type.Method("SetActive", &GameObject::SetActive);
