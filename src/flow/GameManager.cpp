@@ -19,9 +19,12 @@
 #include "foundation/ObjectPoolSettings.h"
 #include "foundation/VoidEvent.h"
 #include "level/LevelManager.h"
+#include "menus/DailyRewardData.h"
 #include "menus/UIVisibleCanvasUpdateRuntimeSet.h"
+#include "menus/UI_DailyRewardCanvas.h"
 #include "menus/UpdateVisibleCanvasItems.h"
 #include "progression/GameSettings.h"
+#include "services/AchievementManager.h"
 
 namespace Kestrune {
 
@@ -94,9 +97,21 @@ engine::Routine GameManager::NewGame() {
 
     if (objectPoolSettings) objectPoolSettings->WarmUp();
 
-    // The daily reward window comes with its own data; until then none is due.
+    CheckDailyReward();
     CheckVIPReward();
     _newGameDone = true;
+}
+
+void GameManager::CheckDailyReward() {
+    if (!dailyRewardData || !dailyRewardData->IsDailyRewardAvailable()) return;
+    AchievementManager::IncrementDaysPlayed();
+    if (!dailyRewardCanvas) return;
+    engine::GameObject* window = engine::Instantiate(*dailyRewardCanvas);
+    if (auto* screen = window ? window->GetComponent<UI_DailyRewardCanvas>() : nullptr) {
+        screen->UpdateCanvas();
+    } else {
+        engine::Log::Error("GameManager: the daily-reward window has no UI_DailyRewardCanvas on its root");
+    }
 }
 
 void GameManager::CheckVIPReward() {
@@ -264,6 +279,7 @@ KESTRUNE_REGISTER_TYPE(GameManager, engine::Behaviour) {
         .Field("goToMenuEvent", &GameManager::goToMenuEvent)
         .Field("goToLevelSelectEvent", &GameManager::goToLevelSelectEvent)
         .Field("specialWeapnModeState", &GameManager::specialWeapnModeState)
+        .Field("dailyRewardData", &GameManager::dailyRewardData)
         .Field("mainMenuCanvas", &GameManager::mainMenuCanvas)
         .Field("inGameCanvas", &GameManager::inGameCanvas)
         .Field("topBarPrefab", &GameManager::topBarPrefab)
@@ -271,9 +287,11 @@ KESTRUNE_REGISTER_TYPE(GameManager, engine::Behaviour) {
         .Field("characterCanvas", &GameManager::characterCanvas)
         .Field("levelSelectCanvas", &GameManager::levelSelectCanvas)
         .Field("currencyBarCanvas", &GameManager::currencyBarCanvas)
+        .Field("dailyRewardCanvas", &GameManager::dailyRewardCanvas)
         .Field("vipRewardCanvas", &GameManager::vipRewardCanvas)
         .Field("visibleCanvasItemsUpdateSet", &GameManager::visibleCanvasItemsUpdateSet)
         .Method("LoadNextLevelFromMainMenu", &GameManager::LoadNextLevelFromMainMenu)
+        .Method("CheckDailyReward", &GameManager::CheckDailyReward)
         .Method("CheckVIPReward", &GameManager::CheckVIPReward);
 }
 

@@ -22,6 +22,7 @@ class IntVariable;
 
 namespace Kestrune {
 
+class DailyRewardData;
 class LevelGroupManager;
 class LevelGroupType;
 class LevelGroupTypeEvent;
@@ -54,6 +55,7 @@ public:
     std::shared_ptr<TamberHelper::Events::VoidEvent> goToMenuEvent;
     std::shared_ptr<LevelGroupTypeEvent> goToLevelSelectEvent;
     std::shared_ptr<TamberHelper::Variables::IntVariable> specialWeapnModeState;
+    std::shared_ptr<DailyRewardData> dailyRewardData;  // asked at start whether a reward is due
     // The screens, instantiated once at start-up in this order (later ones draw
     // above earlier ones at equal sort order); a missing one is skipped.
     std::shared_ptr<engine::Template> mainMenuCanvas;
@@ -63,6 +65,7 @@ public:
     std::shared_ptr<engine::Template> characterCanvas;
     std::shared_ptr<engine::Template> levelSelectCanvas;
     std::shared_ptr<engine::Template> currencyBarCanvas;
+    std::shared_ptr<engine::Template> dailyRewardCanvas;  // its root carries UI_DailyRewardCanvas
     std::shared_ptr<engine::Template> vipRewardCanvas;
     std::shared_ptr<UIVisibleCanvasUpdateRuntimeSet> visibleCanvasItemsUpdateSet;
 
@@ -102,6 +105,8 @@ public:
 
     // The group's current level (the main menu's play control of a group).
     void LoadNextLevelFromMainMenu(std::shared_ptr<LevelGroupType> levelGroupType);
+    // Shows the daily-reward window when a reward is due, counting the day played.
+    void CheckDailyReward();
     // Shows the VIP window when its daily reward is due.
     void CheckVIPReward();
 

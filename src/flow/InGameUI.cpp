@@ -1,6 +1,7 @@
 #include "flow/InGameUI.h"
 
 #include "audio/SimpleAudioEvent.h"
+#include "engine/assets/Template.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +26,7 @@
 #include "menus/LocalizedFormat.h"
 #include "menus/UI_Effects.h"
 #include "menus/UI_NewLevelsPopup.h"
+#include "services/AskForReview.h"
 #include "services/GameAnalyticsEventManager.h"
 
 namespace Kestrune {
@@ -262,6 +264,7 @@ engine::Routine InGameUI::DoLevelWin() {
             newLevelsAvailableSubCanvas->ShowPopup(next.LevelGroupType, next.BannerImage);
         }
     }
+    if (AskForReview::CheckAskForReview() && askForRatingPrefab) engine::Instantiate(*askForRatingPrefab);
 }
 
 engine::Routine InGameUI::DoLevelLose() {
@@ -300,6 +303,7 @@ KESTRUNE_REGISTER_TYPE(InGameUI, engine::Behaviour) {
         .Field("sniperInfo", &InGameUI::sniperInfo)
         .Field("hintInfo", &InGameUI::hintInfo)
         .Field("hintControl", &InGameUI::hintControl)
+        .Field("askForRatingPrefab", &InGameUI::askForRatingPrefab)
         .Field("showCurrencyBar", &InGameUI::showCurrencyBar)
         .Field("hideCurrencyBar", &InGameUI::hideCurrencyBar)
         .Field("hideTripleUI", &InGameUI::hideTripleUI)

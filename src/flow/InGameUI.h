@@ -13,6 +13,7 @@ class Canvas;
 class CanvasGroup;
 class GameObject;
 class Image;
+class Template;
 class Text;
 }  // namespace engine
 
@@ -79,6 +80,7 @@ public:
     std::shared_ptr<SpecialWeaponType> sniperInfo;
     std::shared_ptr<SpecialWeaponType> hintInfo;
     engine::Ref<UI_HintControl> hintControl;
+    std::shared_ptr<engine::Template> askForRatingPrefab;  // the rating popup, asked once per installation
     // The currency bar draws over the top of the HUD: hidden while a level
     // plays unless something raises showCurrencyBar on purpose (a price to
     // confirm), shown again when the level is left for the menus.

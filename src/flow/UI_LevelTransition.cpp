@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "flow/LevelGroupType.h"
 #include "flow/LevelGroupTypeEvent.h"
+#include "progression/PlayerOptions.h"
 
 namespace Kestrune {
 
@@ -71,8 +72,10 @@ engine::Routine UI_LevelTransition::DoPlayCloseThenOpenLevelTransition(
     if (gotoLevelEvent) gotoLevelEvent->Raise(levelGroupType);
     co_await engine::WaitForSeconds(fullyClosedDelay * 0.5f);
     if (blockingImage) blockingImage->SetActive(false);
-    StartRoutine(StartTransition(closedScale, openScale, levelGroupType ? openDuration : openToMainDuration,
-                                 openAnimationCurve));
+    // Reduced motion opens faster; the close stays, since the loads are timed to it.
+    const float opening =
+        (levelGroupType ? openDuration : openToMainDuration) * PlayerOptions::WipeTimeScale();
+    StartRoutine(StartTransition(closedScale, openScale, opening, openAnimationCurve));
 }
 
 KESTRUNE_REGISTER_TYPE(UI_LevelTransition, engine::Behaviour) {

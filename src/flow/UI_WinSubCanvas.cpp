@@ -23,6 +23,7 @@
 #include "level/CoinRuntimeItem.h"
 #include "level/CoinRuntimeSet.h"
 #include "menus/UI_IncreaseCoinsImage.h"
+#include "menus/UI_WinSubCanvasUnlockHeroButton.h"
 #include "progression/GameSettings.h"
 #include "services/GameAnalyticsEventManager.h"
 
@@ -67,6 +68,7 @@ void UI_WinSubCanvas::UpdateSubCanvas() {
     _analyticsTransactionId = GameManager::CurrentAnalyticsLevelName() + "_" +
                               std::to_string(GameManager::GameStarLevelForAnalytics()) + "_" +
                               Analytics::RandomPart8();
+    if (herobutton) herobutton->UpdateButton();
     _totalCoinCount = 0;
     _failedCoins = 0;
     _bonusCounting = false;
@@ -103,9 +105,12 @@ engine::Routine UI_WinSubCanvas::PlayAnimation() {
     Analytics::AcquireItem(Analytics::CurrencyType::Soft, "LevelWin", static_cast<float>(_totalCoinCount),
                            "Coin", "Currency", level, _analyticsTransactionId);
 
+    if (herobutton) herobutton->UpdateButton();  // the new balance may now pay for a hero
+
     const bool counterStarted = _totalCoinCount > 0 && ui_coinImage;
     if (counterStarted) ui_coinImage->StartAnimation();
     GiveRewardedCoinBonus();
+    if (herobutton) herobutton->UpdateButton();
 
     engine::Camera* camera = engine::Camera::main();
     auto* render = engine::RenderSystem::Current();
@@ -225,6 +230,7 @@ KESTRUNE_REGISTER_TYPE(UI_WinSubCanvas, engine::Behaviour) {
         .Field("ui_coinPrefab", &UI_WinSubCanvas::ui_coinPrefab)
         .Field("ui_coinPrefabParent", &UI_WinSubCanvas::ui_coinPrefabParent)
         .Field("ui_coinImage", &UI_WinSubCanvas::ui_coinImage)
+        .Field("herobutton", &UI_WinSubCanvas::herobutton)
         .Method("GiveRewardedCoinBonus", &UI_WinSubCanvas::GiveRewardedCoinBonus)
         .Method("ClearUICoins", &UI_WinSubCanvas::ClearUICoins);
 }

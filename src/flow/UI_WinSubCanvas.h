@@ -23,6 +23,7 @@ class CoinRuntimeSet;
 class SimpleAudioEvent;
 class UI_IncreaseCoinsImage;
 class UI_StarImage;
+class UI_WinSubCanvasUnlockHeroButton;
 
 // The contents of the win screen: the stars of this win filled in turn, the
 // level's coins flying to the counter, a coin award for each newly earned
@@ -48,6 +49,7 @@ public:
     std::shared_ptr<engine::Template> ui_coinPrefab;
     engine::Ref<engine::RectTransform> ui_coinPrefabParent;
     engine::Ref<UI_IncreaseCoinsImage> ui_coinImage;
+    engine::Ref<UI_WinSubCanvasUnlockHeroButton> herobutton;  // shown while the next hero is affordable
 
     void UpdateSubCanvas();
     void GiveRewardedCoinBonus();

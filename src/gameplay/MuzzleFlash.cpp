@@ -5,6 +5,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
+#include "progression/PlayerOptions.h"
 
 namespace Kestrune {
 
@@ -16,7 +17,8 @@ KESTRUNE_REGISTER_TYPE(MuzzleFlash, engine::Behaviour) {
 
 void MuzzleFlash::PlayMuzzleFlash(engine::Vec2 direction) {
     transform()->SetRotation(std::atan2(direction.y, direction.x) * 57.29578f);
-    if (animator) animator->PlayByHash(HashMuzzleAnimation, 0, 0.0f);
+    // Reduced motion spares the player the flash at every shot.
+    if (animator && !PlayerOptions::ReducedMotion()) animator->PlayByHash(HashMuzzleAnimation, 0, 0.0f);
 }
 
 }  // namespace Kestrune

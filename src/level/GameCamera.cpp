@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraNoise.h"
 #include "engine/render/CameraRig.h"
+#include "progression/PlayerOptions.h"
 
 namespace Kestrune {
 namespace {
@@ -21,7 +22,8 @@ namespace {
 
 void GameCamera::BulletShake(CameraShakePower power) {
     GameCamera* camera = _instance.Get();
-    if (!camera || power < SMALL || power > LARGE) return;
+    // Reduced motion: the hit still reads from the comic words and sounds.
+    if (!camera || power < SMALL || power > LARGE || PlayerOptions::ReducedMotion()) return;
     camera->Countdown(power) = SHAKE_PROFILES[power].duration;
 }
 

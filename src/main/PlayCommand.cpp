@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "flow/LevelSession.h"
 #include "main/Command.h"
+#include "main/DateOption.h"
 #include "main/DisplayOptions.h"
 #include "main/LanguageOption.h"
 
@@ -49,6 +50,10 @@ int Play(const std::vector<std::string>& args) {
     std::string languageError;
     if (!kestrune::cli::ApplyLanguageOption(reader, languageError)) {
         std::fprintf(stderr, "kestrune play: %s\n", languageError.c_str());
+        return 2;
+    }
+    if (std::string dateError; !kestrune::cli::ApplyDateOption(reader, dateError)) {
+        std::fprintf(stderr, "kestrune play: %s\n", dateError.c_str());
         return 2;
     }
     kestrune::cli::DisplayOptions display;
@@ -139,7 +144,8 @@ int Play(const std::vector<std::string>& args) {
 KESTRUNE_COMMAND(
     {"play",
      "play --level <group>/<level> [--headless --shot DEG ...] [--seed N] [--screenshot FILE] "
-     "[--screenshots DIR] [--data-dir D] [--language CODE] [--size WxH] [--safe-area T,R,B,L] [--fullscreen]",
+     "[--screenshots DIR] [--data-dir D] [--date YYYY-MM-DD] [--language CODE] [--size WxH] [--safe-area "
+     "T,R,B,L] [--fullscreen]",
      "plays a level in a window (mouse = finger, R restarts, N next level after a win, Esc quits), or "
      "headless with scripted "
      "shots (0 = right, counter-clockwise), printing the result; --screenshots saves the start, each aim, "

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "main/Command.h"
+#include "main/DateOption.h"
 #include "main/DisplayOptions.h"
 #include "main/LanguageOption.h"
 #include "services/GooglePlayManager.h"
@@ -29,6 +30,10 @@ int Run(const std::vector<std::string>& args) {
     std::string languageError;
     if (!kestrune::cli::ApplyLanguageOption(reader, languageError)) {
         std::fprintf(stderr, "kestrune run: %s\n", languageError.c_str());
+        return 2;
+    }
+    if (std::string dateError; !kestrune::cli::ApplyDateOption(reader, dateError)) {
+        std::fprintf(stderr, "kestrune run: %s\n", dateError.c_str());
         return 2;
     }
     kestrune::cli::DisplayOptions display;
@@ -81,8 +86,8 @@ int Run(const std::vector<std::string>& args) {
 
 KESTRUNE_COMMAND(
     {"run",
-     "run [--scene <template>] [--headless] [--frames N] [--seed N] [--data-dir D] [--screenshot out.png] "
-     "[--language CODE] [--size WxH] [--safe-area T,R,B,L] [--fullscreen]",
+     "run [--scene <template>] [--headless] [--frames N] [--seed N] [--data-dir D] [--date YYYY-MM-DD] "
+     "[--screenshot out.png] [--language CODE] [--size WxH] [--safe-area T,R,B,L] [--fullscreen]",
      "runs a scene in a window, or headless for N frames at a fixed frame time; "
      "--screenshot saves the last frame as a PNG; --language shows the texts in CODE (EN_GB, JA); --size "
      "sets the output in pixels, --safe-area the "

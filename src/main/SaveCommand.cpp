@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "engine/platform/DateTime.h"
 #include "engine/platform/FileSystem.h"
 #include "main/Command.h"
+#include "progression/FileManager.h"
 #include "progression/ObfuscatedSmFile.h"
 #include "progression/SaveFileFormat.h"
 #include "progression/SaveKeyCatalog.h"
@@ -21,7 +23,9 @@ using Kestrune::SaveFileData;
 using Kestrune::SaveFileFormat;
 using Kestrune::SaveReadResult;
 
-constexpr const char* USAGE = "save dump|check <file|logical name> [--data-dir D]";
+constexpr const char* USAGE =
+    "save dump|check <file|logical name> [--data-dir D] | save set <logical name> <key> <integer> "
+    "[--data-dir D]";
 
 // A path to an existing file, or a logical name ("kestrune_settings") looked up in the data folder.
 std::string Resolve(const std::string& what, const std::string& dataDir) {
@@ -104,12 +108,42 @@ void Dump(const std::string& path, const SaveFileData& data, const SaveReadResul
     }
 }
 
+// Writes one integer record the way the game does (masked, digested, through
+// the temporary file): a tester's set-up step, such as coins for a play-through.
+int SetRecord(const std::vector<std::string>& positionals, const std::string& dataDir, bool asText) {
+    const std::string& text = positionals[3];
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!asText && (ec != std::errc() || end != text.data() + text.size())) {
+        std::fprintf(stderr, "kestrune save: set needs a whole number that fits 32 bits, not '%s'\n",
+                     text.c_str());
+        return 2;
+    }
+    if (!dataDir.empty()) engine::DataFolder::Set(dataDir);
+    auto file = Kestrune::FileManager::GetSaveFile(positionals[1]);
+    if (asText)
+        file->SetString(positionals[2], text);
+    else
+        file->SetInt(positionals[2], value);
+    if (!file->Save()) {
+        std::fprintf(stderr, "kestrune save: could not write '%s' in %s (see the log)\n",
+                     positionals[1].c_str(), engine::DataFolder::Path().c_str());
+        return 1;
+    }
+    std::printf("%s: %s = %s\n", positionals[1].c_str(), positionals[2].c_str(),
+                asText ? Quote(text).c_str() : std::to_string(value).c_str());
+    return 0;
+}
+
 int Save(const std::vector<std::string>& args) {
     kestrune::cli::ArgReader reader(args);
     std::string dataDir;
     reader.Value("--data-dir", dataDir);
+    const bool asText = reader.Flag("--text");
     const auto positionals = reader.Positionals();
     std::string error = reader.Finish();
+    if (error.empty() && positionals.size() == 4 && positionals[0] == "set")
+        return SetRecord(positionals, dataDir, asText);
     if (error.empty() &&
         (positionals.size() != 2 || (positionals[0] != "dump" && positionals[0] != "check"))) {
         error = "usage: kestrune " + std::string(USAGE);
@@ -146,5 +180,6 @@ int Save(const std::vector<std::string>& args) {
 }  // namespace
 
 KESTRUNE_COMMAND({"save", USAGE,
-                  "prints a save file's records (dump) or tells whether it is sound (check, exit 1 when not)",
+                  "prints a save file's records (dump), tells whether it is sound (check, exit 1 when not), "
+                  "or writes one record (set: an integer, or text with --text, e.g. CoinKey or CurrentHero)",
                   &Save});

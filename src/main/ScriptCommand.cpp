@@ -8,6 +8,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "flow/LevelSession.h"
 #include "main/Command.h"
+#include "main/DateOption.h"
 #include "main/DisplayOptions.h"
 #include "main/LanguageOption.h"
 #include "script/ScriptParser.h"
@@ -62,6 +63,7 @@ int Script(const std::vector<std::string>& args) {
     reader.Int("--seed", seed);
     std::string error;
     if (!kestrune::cli::ApplyLanguageOption(reader, error)) return Fail(error, 2);
+    if (!kestrune::cli::ApplyDateOption(reader, error)) return Fail(error, 2);
     kestrune::cli::DisplayOptions display;
     if (!display.Read(reader, error)) return Fail(error, 2);
     const std::vector<std::string> files = reader.Positionals();
@@ -145,7 +147,7 @@ int Script(const std::vector<std::string>& args) {
 KESTRUNE_COMMAND(
     {"script",
      "script FILE [--headless] [--screenshots DIR] [--scene NAME | --level GROUP/LEVEL] [--language CODE] "
-     "[--data-dir D] [--seed N] [--size WxH] [--safe-area T,R,B,L] [--fullscreen]",
+     "[--data-dir D] [--date YYYY-MM-DD] [--seed N] [--size WxH] [--safe-area T,R,B,L] [--fullscreen]",
      "plays a script of taps, shots and checks from the start scene (or --scene, or one --level) "
      "through the real input: tap TEXT | tap #Path/To/Object | shoot DEG | wait SECONDS | key back | "
      "expect TEXT | expect-level GROUP/LEVEL | screenshot NAME | tokens N; exit 1 names the failing line and "

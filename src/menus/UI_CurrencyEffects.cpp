@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "progression/PlayerOptions.h"
 
 namespace Kestrune {
 
@@ -30,7 +31,11 @@ void UI_CurrencyEffects::NotEnoughCurrency() {
     }
     _shaking = true;
     _flash = StartRoutine(Flash());
-    _shake = StartRoutine(Shake());
+    if (PlayerOptions::ReducedMotion()) {
+        _shaking = false;  // the colour alone says it
+    } else {
+        _shake = StartRoutine(Shake());
+    }
 }
 
 engine::Routine UI_CurrencyEffects::Flash() {

@@ -5,6 +5,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "progression/PlayerOptions.h"
 
 namespace Kestrune {
 
@@ -24,7 +25,10 @@ void UI_PlayButtonPulse::UpdateRuntimeItem() {
         return;
     }
     if (_animationTime < 1.0f) {
-        SetScale(1.0f + curve.Evaluate(_animationTime) * animScaleFactor);
+        // Reduced motion keeps the rhythm and drops the swell.
+        const float swell =
+            PlayerOptions::ReducedMotion() ? 0.0f : curve.Evaluate(_animationTime) * animScaleFactor;
+        SetScale(1.0f + swell);
         _animationTime += dt;
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Log.h"
+#include "services/GamesServiceScreens.h"
 
 namespace Kestrune {
 
@@ -31,6 +32,7 @@ void GooglePlayManager::Authenticate(GamesServiceClient::Interactivity interacti
 
 void GooglePlayManager::InitializeGooglePlayManagerOnLoad() {
     instance();
+    GamesServiceScreens::Attach();
     if (_googlePlayManagerInitialized) return;
     Authenticate(GamesServiceClient::Interactivity::CAN_PROMPT_ONCE, {});
     _googlePlayManagerInitialized = true;
@@ -43,7 +45,12 @@ void GooglePlayManager::SignOut() {
     GamesServiceClient::Current().SignOut();
 }
 void GooglePlayManager::ShowAchievements() {
+    GamesServiceScreens::Attach();
     GamesServiceClient::Current().ShowAchievements();
+}
+void GooglePlayManager::ShowLeaderboard(const std::string& leaderboardId) {
+    GamesServiceScreens::Attach();
+    GamesServiceClient::Current().ShowLeaderboard(leaderboardId);
 }
 
 KESTRUNE_REGISTER_TYPE(GooglePlayManager, engine::Asset) {

@@ -24,6 +24,7 @@ public:
     static void SignInFromGame();
     static void SignOut();
     static void ShowAchievements();
+    static void ShowLeaderboard(const std::string& leaderboardId);
     // Once, when the app loads: loads the asset and starts a sign-in that may prompt once.
     static void InitializeGooglePlayManagerOnLoad();
     static void ResetForTests() {

@@ -265,7 +265,7 @@ TEST_F(GameManagerFlow, SavesTheSettingsWhenPausedAndOnQuitButNotOnResume) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(file);
         // A change to save: the file is written only when something differs.
-        GameSettings::Instance()->musicSetting = !GameSettings::Instance()->musicSetting;
+        GameSettings::Instance()->IncrementCoins(1, false);
         c.act(*manager);
         EXPECT_EQ(std::filesystem::exists(file), c.saves);
     }

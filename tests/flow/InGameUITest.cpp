@@ -10,6 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AnalyticsClient.h"
+#include "engine/platform/JsonPreferenceStore.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
@@ -33,6 +35,9 @@
 #include "level/LevelManager.h"
 #include "menus/UI_NewLevelsPopup.h"
 #include "progression/GameSettings.h"
+#include "services/AskForReview.h"
+#include "services/UI_AskForRating.h"
+#include "support/TempFolder.h"
 
 namespace Kestrune {
 namespace {
@@ -325,6 +330,49 @@ TEST(InGameUI, NewGroupPopupFollowsOnlyTheWinThatOpensAGroup) {
         EXPECT_FALSE(Played::On(popup->canvas));
         EXPECT_EQ(placement->GetNextPlacementType().PlacementType, LevelCompletePlacementType::PLACEMENT_AD);
     }
+}
+
+UI_AskForRating* OpenRatingPopup() {
+    for (engine::Canvas* c : engine::Canvas::Roots()) {
+        if (auto* popup = c->gameObject()->GetComponent<UI_AskForRating>();
+            popup && !c->gameObject()->IsDestroyRequested())
+            return popup;
+    }
+    return nullptr;
+}
+
+TEST(InGameUI, TheSixteenthWinOfARunOpensTheRatingPopupWhoseButtonOpensTheStorePage) {
+    testing_support::TempFolder folder;
+    auto previous = engine::PreferenceStore::Set(
+        std::make_shared<engine::JsonPreferenceStore>(folder.File("preferences.json")));
+    std::vector<std::string> opened;
+    engine::UrlOpener::SetHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    AskForReview::Reset();
+    for (int win = 1; win <= 14; ++win) AskForReview::CheckAskForReview();  // earlier wins of this run
+
+    for (const bool sixteenth : {false, true}) {
+        Played p;
+        p.session.QueueShots({32, 149});
+        ASSERT_EQ(p.session.PlayToEnd(), LevelSession::Outcome::Won);
+        p.UntilWinScreen();
+        p.session.StepFrame();
+        UI_AskForRating* popup = OpenRatingPopup();
+        ASSERT_EQ(popup != nullptr, sixteenth) << (sixteenth ? "win 16" : "win 15");
+        if (!popup) continue;
+        EXPECT_GT(popup->gameObject()->GetComponent<engine::Canvas>()->sortOrder, p.ui->winCanvas->sortOrder)
+            << "the popup covers the win screen";
+        popup->OpenRateURL();
+        p.session.StepFrame();
+        EXPECT_EQ(OpenRatingPopup(), nullptr);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].rfind("https://play.google.com/store/apps/details?id=", 0), 0u) << opened[0];
+    }
+    AskForReview::Reset();
+    engine::UrlOpener::SetHandler({});
+    engine::PreferenceStore::Set(previous);
 }
 
 }  // namespace

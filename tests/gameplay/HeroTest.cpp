@@ -580,7 +580,7 @@ TEST_F(HeroFixture, LookComesFromTheChosenHero) {
         const char* hero;
         const char* look;
     };
-    for (Case c : {Case{"Hero/Types/Bruno", "Hero/Data/Ranger"}, Case{"Hero/Types/Nia", "Hero/Data/Scout"}}) {
+    for (Case c : {Case{"Hero/Types/Bruno", "Hero/Data/Bruno"}, Case{"Hero/Types/Nia", "Hero/Data/Scout"}}) {
         GameSettings::Instance()->SetCurrentHero(store.Load<HeroType>(c.hero));
         hero->Init(nullptr);
         Steps(1);

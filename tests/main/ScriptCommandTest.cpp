@@ -13,6 +13,7 @@ const std::string FIRST_LEVEL = std::string(KESTRUNE_SOURCE_DIR) + "/resources/S
 const std::string FULL_FLOW = std::string(KESTRUNE_SOURCE_DIR) + "/resources/Scripts/FullFlow.script";
 const std::string SPECIAL_WEAPONS =
     std::string(KESTRUNE_SOURCE_DIR) + "/resources/Scripts/SpecialWeapons.script";
+const std::string MENUS = std::string(KESTRUNE_SOURCE_DIR) + "/resources/Scripts/Menus.script";
 
 // The shipped play-through from the start screen, in English and in Japanese.
 TEST(ScriptCommandTest, PlaysTheFirstLevelFromTheStartScreenInEveryLanguageTried) {
@@ -22,7 +23,7 @@ TEST(ScriptCommandTest, PlaysTheFirstLevelFromTheStartScreenInEveryLanguageTried
         const auto run = RunKestrune("script '" + FIRST_LEVEL + "' --headless --language " + language +
                                      " --screenshots '" + pictures.Path() + "'");
         EXPECT_EQ(run.code, 0) << run.output;
-        EXPECT_NE(run.output.find("script: 9 steps played"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("script: 10 steps played"), std::string::npos) << run.output;
         EXPECT_TRUE(std::filesystem::exists(pictures.File("won.png")));
     }
 }
@@ -36,10 +37,55 @@ TEST(ScriptCommandTest, PlaysTheWholeLoopFromTheStartScreenToTheMenuAgain) {
         const auto run = RunKestrune("script '" + FULL_FLOW + "' --headless " + options + " --screenshots '" +
                                      pictures.Path() + "'");
         EXPECT_EQ(run.code, 0) << run.output;
-        EXPECT_NE(run.output.find("script: 35 steps played"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("script: 36 steps played"), std::string::npos) << run.output;
         for (const char* shot : {"won-counting", "won", "lost", "replayed", "home"})
             EXPECT_TRUE(std::filesystem::exists(pictures.File(std::string(shot) + ".png"))) << shot;
     }
+}
+
+// Every menu screen: main menu, level select and back with the stars, settings,
+// the quit question and an empty level select, in English and in German.
+TEST(ScriptCommandTest, WalksTheMenusFromTheStartScreen) {
+    for (const char* language : {"EN_GB", "DE"}) {
+        SCOPED_TRACE(language);
+        testing_support::TempFolder pictures;
+        const auto run = RunKestrune("script '" + MENUS + "' --headless --language " + language +
+                                     " --screenshots '" + pictures.Path() + "'");
+        EXPECT_EQ(run.code, 0) << run.output;
+        EXPECT_NE(run.output.find("script: 45 steps played"), std::string::npos) << run.output;
+        for (const char* shot : {"menu", "level-select-stars", "settings-music-off", "quit", "vip-empty"})
+            EXPECT_TRUE(std::filesystem::exists(pictures.File(std::string(shot) + ".png"))) << shot;
+    }
+// The rewards and a coin hero on two days running, the clock moved by --date:
+// the second day offers the next calendar day and the next price.
+TEST(ScriptCommandTest, HeroesAndRewardsPlaysOnTwoDaysOfOneDataFolder) {
+    const std::string script =
+        std::string(KESTRUNE_SOURCE_DIR) + "/resources/Scripts/HeroesAndRewards.script";
+    testing_support::TempFolder data;
+    testing_support::TempFolder pictures;
+    const std::string folder = " --data-dir '" + data.Path() + "' --screenshots '" + pictures.Path() + "'";
+    const std::string dataDir = " --data-dir '" + data.Path() + "'";
+    ASSERT_EQ(RunKestrune("save set kestrune_settings CoinKey 2000" + dataDir).code, 0);
+    ASSERT_EQ(RunKestrune("save set kestrune_settings dailyRewardIndex 0" + dataDir).code, 0);
+    for (const char* day : {"2027-02-28", "2027-03-01"}) {
+        SCOPED_TRACE(day);
+        const auto run = RunKestrune("script '" + script + "' --headless --date " + day + folder);
+        EXPECT_EQ(run.code, 0) << run.output;
+    }
+    const auto dump = RunKestrune("save dump kestrune_settings" + dataDir);
+    const size_t index = dump.output.find("dailyRewardIndex");
+    ASSERT_NE(index, std::string::npos) << dump.output;
+    const std::string line = dump.output.substr(index, dump.output.find('\n', index) - index);
+    EXPECT_TRUE(line.ends_with("value 2")) << line;  // two calendar days claimed
+
+    // The same day again: the rewards were claimed, so the script's first check fails.
+    const auto again = RunKestrune("script '" + script + "' --headless --date 2027-03-01" + folder);
+    EXPECT_EQ(again.code, 1) << again.output;
+
+    const auto bad = RunKestrune("run --headless --frames 1 --date 2027-02-29");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.output.find("--date: '2027-02-29' is not a day of the calendar"), std::string::npos)
+        << bad.output;
 }
 
 TEST(ScriptCommandTest, BadInputIsNamedBeforeAnythingRuns) {

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -10,7 +13,14 @@ struct LocalDate {
     int year = 0;
     int month = 0;  // 1-12
     int day = 0;    // 1-31
+
+    friend bool operator==(const LocalDate&, const LocalDate&) = default;
 };
+
+// "YYYY-MM-DD" as a real calendar day (leap years included); none for anything
+// else, with `error` saying what is wrong when given.
+std::optional<LocalDate> ParseLocalDate(std::string_view text, std::string* error = nullptr);
+std::string ToString(const LocalDate& date);
 
 // Wall-clock time. Game code asks Clock::Current(); tests install a
 // ManualClock to stand on a chosen date.
@@ -31,6 +41,20 @@ class SystemClock final : public Clock {
 public:
     int64_t UtcTicks() const override;
     LocalDate Today() const override;
+};
+
+// The system clock moved by whole days so that today is a chosen local date:
+// the hours keep running, and a run started on that date crosses midnight as
+// the device would.
+class ShiftedClock final : public Clock {
+public:
+    explicit ShiftedClock(LocalDate today);
+    int64_t UtcTicks() const override;
+    LocalDate Today() const override;
+
+private:
+    int64_t _offsetTicks = 0;  // added to the system clock's UTC ticks
+    int _offsetDays = 0;       // added to the system's local date
 };
 
 // A clock that stays where it is put.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +20,21 @@ public:
     enum class Interactivity { NO_PROMPT, CAN_PROMPT_ONCE, CAN_PROMPT_ALWAYS };
     static const char* StatusName(SignInStatus status);
 
+    // An achievement as the service reports it; `name` and `description` are
+    // the texts the service's console holds for it.
+    struct AchievementState {
+        std::string id, name, description;
+        int currentSteps = 0;
+        int totalSteps = 1;
+        bool unlocked = false;
+    };
+    struct LeaderboardEntry {
+        int rank = 0;  // 1 is the best
+        std::string playerName;
+        int64_t score = 0;
+        bool localPlayer = false;
+    };
+
     virtual ~GamesServiceClient() = default;
     virtual void Configure(const Configuration& configuration) = 0;
     virtual void Authenticate(Interactivity interactivity, std::function<void(SignInStatus)> done) = 0;
@@ -31,6 +47,10 @@ public:
                                       std::function<void(bool)> done = {}) = 0;
     virtual void ReportScore(int64_t score, const std::string& leaderboardId,
                              std::function<void(bool)> done = {}) = 0;
+    // What the service holds, for screens of the game's own (empty when signed out).
+    virtual void LoadAchievements(std::function<void(std::vector<AchievementState>)> done) = 0;
+    virtual void LoadScores(const std::string& leaderboardId,
+                            std::function<void(std::vector<LeaderboardEntry>)> done) = 0;
     virtual void ShowAchievements() = 0;
     virtual void ShowLeaderboard(const std::string& leaderboardId) = 0;
 

@@ -99,12 +99,38 @@ void LocalGamesServiceClient::ReportScore(int64_t score, const std::string& id,
     if (done) done(ok);
 }
 
+void LocalGamesServiceClient::Define(std::vector<AchievementDefinition> achievements) {
+    _definitions = std::move(achievements);
+}
+
+void LocalGamesServiceClient::LoadAchievements(std::function<void(std::vector<AchievementState>)> done) {
+    std::vector<AchievementState> states;
+    if (_signedIn) {
+        for (const auto& d : _definitions) {
+            const int total = std::max(1, d.totalSteps);
+            const int steps = std::clamp(AchievementSteps(d.id), 0, total);
+            states.push_back({d.id, d.name, d.description, steps, total, steps >= total});
+        }
+    }
+    if (done) done(std::move(states));
+}
+
+void LocalGamesServiceClient::LoadScores(const std::string& id,
+                                         std::function<void(std::vector<LeaderboardEntry>)> done) {
+    std::vector<LeaderboardEntry> entries;
+    // The local service knows one player: it ranks once a score was posted.
+    if (_signedIn && ScoreReports(id) > 0) entries.push_back({1, UserName(), BestScore(id), true});
+    if (done) done(std::move(entries));
+}
+
 void LocalGamesServiceClient::ShowAchievements() {
     Log::Info("Achievements: " + _state["achievements"].dump());
+    if (showAchievementsRequested) showAchievementsRequested();
 }
 
 void LocalGamesServiceClient::ShowLeaderboard(const std::string& id) {
     Log::Info("Leaderboard " + id + ": best " + std::to_string(BestScore(id)));
+    if (showLeaderboardRequested) showLeaderboardRequested(id);
 }
 
 int LocalGamesServiceClient::AchievementSteps(const std::string& id) const {

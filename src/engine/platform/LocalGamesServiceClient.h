@@ -11,10 +11,24 @@ namespace engine {
 // scores are kept in a JSON file ("games_service.json" in the data folder):
 //   {"achievements": {id: steps}, "leaderboards": {id: {"best": n, "reports": k}}}
 // Signing in always works for the local player unless told to refuse, which
-// tests use for the signed-out paths. "Showing" a screen logs its contents.
+// tests use for the signed-out paths. What a real service's console sets up
+// (each achievement's name, description and steps to unlock, the leaderboards'
+// names) comes from Define. The service has no screens of its own: "showing"
+// one logs its contents and asks whoever listens to showAchievementsRequested
+// or showLeaderboardRequested to draw it.
 class LocalGamesServiceClient final : public GamesServiceClient {
 public:
     explicit LocalGamesServiceClient(std::string path);
+
+    struct AchievementDefinition {
+        std::string id, name, description;
+        int totalSteps = 1;
+    };
+    // Replaces the console's set-up; achievements are listed in this order.
+    void Define(std::vector<AchievementDefinition> achievements);
+    // Draw the service's screens (set by the game; replacing is harmless).
+    std::function<void()> showAchievementsRequested;
+    std::function<void(const std::string& leaderboardId)> showLeaderboardRequested;
 
     void SetRefuseSignIn(bool refuse) { _refuseSignIn = refuse; }
 
@@ -28,6 +42,9 @@ public:
                               std::function<void(bool)> done) override;
     void ReportScore(int64_t score, const std::string& leaderboardId,
                      std::function<void(bool)> done) override;
+    void LoadAchievements(std::function<void(std::vector<AchievementState>)> done) override;
+    void LoadScores(const std::string& leaderboardId,
+                    std::function<void(std::vector<LeaderboardEntry>)> done) override;
     void ShowAchievements() override;
     void ShowLeaderboard(const std::string& leaderboardId) override;
 
@@ -41,6 +58,7 @@ private:
 
     std::string _path;
     nlohmann::json _state;
+    std::vector<AchievementDefinition> _definitions;
     bool _configured = false;
     bool _signedIn = false;
     bool _refuseSignIn = false;

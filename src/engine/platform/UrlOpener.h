@@ -11,7 +11,8 @@ namespace engine {
 // file or a program's own scheme, which the system would act on.
 class UrlOpener {
 public:
-    // What actually opens an accepted address (by default SDL_OpenURL); true when it did.
+    // What actually opens an accepted address (by default xdg-open on Linux,
+    // SDL_OpenURL elsewhere); true when it did.
     using Handler = std::function<bool(const std::string& url)>;
 
     // "https://example.org/privacy": a web scheme (any case), a host, and no
