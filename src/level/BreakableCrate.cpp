@@ -3,6 +3,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "level/ScaleDownEffect.h"
@@ -17,7 +18,13 @@ void BreakableCrate::Awake() {
             scaleDownEffects.emplace_back();
             continue;
         }
-        scaleDownEffects.emplace_back(piece->gameObject()->GetComponent<ScaleDownEffect>());
+        auto* shrink = piece->gameObject()->GetComponent<ScaleDownEffect>();
+        if (!shrink) {
+            engine::Log::Warning("BreakableCrate '" + gameObject()->Name() + "': piece '" +
+                                 piece->gameObject()->Name() +
+                                 "' has no ScaleDownEffect; it will lie in the level after the break");
+        }
+        scaleDownEffects.emplace_back(shrink);
         piece->gameObject()->SetActive(false);
     }
 }

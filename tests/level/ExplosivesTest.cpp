@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ResourceStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "flow/LevelSession.h"
 #include "gameplay/IBulletCollision.h"
 #include "gameplay/ZombieController.h"
 #include "gameplay/ZombieWorld.h"
@@ -206,6 +208,25 @@ INSTANTIATE_TEST_SUITE_P(
                       // A blast inside a blast: the inner one must not spoil the outer's list.
                       ChainCase{"NoFuseGoesOffAtOnce", 0.0f, 3, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Kestrune
+
+namespace Kestrune {
+namespace {
+
+// The only shot lights a barrel by the sealed-in zombies and the bullet is gone
+// long before the blast: the level waits for the fuse and is won, not lost.
+TEST(ExplodingBarrelInALevel, ABurningFuseKeepsTheLastShotsLevelFromBeingLost) {
+    LevelSession::Options options;
+    options.resourceRoots = {KESTRUNE_FIXTURES_DIR, engine::ResourceStore::DefaultRoot()};
+    LevelSession session(options);
+    std::string error;
+    ASSERT_TRUE(session.Load("Junkyard/LastShotFuse", error)) << error;
+    session.QueueShots({107.5f});
+    EXPECT_EQ(session.PlayToEnd(30.0f), LevelSession::Outcome::Won) << session.ResultLine();
+    EXPECT_EQ(session.ShotsUsed(), 1);
+}
 
 }  // namespace
 }  // namespace Kestrune

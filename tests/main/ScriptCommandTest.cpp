@@ -44,7 +44,7 @@ TEST(ScriptCommandTest, PlaysTheWholeLoopFromTheStartScreenToTheMenuAgain) {
 }
 
 // Every menu screen: main menu, level select and back with the stars, settings,
-// the quit question and an empty level select, in English and in German.
+// the quit question and the VIP levels, in English and in German.
 TEST(ScriptCommandTest, WalksTheMenusFromTheStartScreen) {
     for (const char* language : {"EN_GB", "DE"}) {
         SCOPED_TRACE(language);
@@ -52,10 +52,12 @@ TEST(ScriptCommandTest, WalksTheMenusFromTheStartScreen) {
         const auto run = RunKestrune("script '" + MENUS + "' --headless --language " + language +
                                      " --screenshots '" + pictures.Path() + "'");
         EXPECT_EQ(run.code, 0) << run.output;
-        EXPECT_NE(run.output.find("script: 45 steps played"), std::string::npos) << run.output;
-        for (const char* shot : {"menu", "level-select-stars", "settings-music-off", "quit", "vip-empty"})
+        EXPECT_NE(run.output.find("script: 47 steps played"), std::string::npos) << run.output;
+        for (const char* shot : {"menu", "level-select-stars", "settings-music-off", "quit", "vip"})
             EXPECT_TRUE(std::filesystem::exists(pictures.File(std::string(shot) + ".png"))) << shot;
     }
+}
+
 // The rewards and a coin hero on two days running, the clock moved by --date:
 // the second day offers the next calendar day and the next price.
 TEST(ScriptCommandTest, HeroesAndRewardsPlaysOnTwoDaysOfOneDataFolder) {
