@@ -35,6 +35,8 @@ PARTS = {
 THIGH, SHIN = 36.0, 58.0  # hip -> knee, knee -> sole, px
 NECK_TO_HIP = 68.0
 NECK_TO_SHOULDER = 12.0
+# How far the head turns from its animated pose to look at a bullet, degrees (down, up).
+HEAD_LOOK_LIMITS = (-25, 40)
 
 # name, parent, part, sorting order (back to front as whole.svg draws them), local position
 # (px, y down from the parent's pivot), rest rotation (degrees, CCW), ragdoll box (centre and
@@ -231,6 +233,18 @@ def head_centre_at_rest():
     return nx * PPU + offset[0], ny * PPU + offset[1]
 
 
+LOOK_AHEAD = 1.5  # units in front of the zombie where its look target rests, at head height
+
+
+def head_forward_angle():
+    """The look direction in the head's own space (degrees): at the start of the stand, the head
+    looking at its resting target turns no further than the animation has it."""
+    (nx, ny), values = bone_values(stand_pose(0))
+    _, hy = head_centre_at_rest()
+    along = math.degrees(math.atan2(u(hy) - ny, LOOK_AHEAD - nx))
+    return round(along - values["Torso"] - values["Head"], 3)
+
+
 # --- the template --------------------------------------------------------------------------
 
 def bone(name, ragdoll, skin="Green"):
@@ -274,6 +288,10 @@ def figure(name, ragdoll):
         # the animator; the helper finds the path on the zombie above it.
         components = [{"type": "Animator", "controller": "@Zombies/Anim/ZombieAnimator"},
                       {"type": "ZombieWalkAnimHelper"}] + components
+        # The head turns after the animation towards the target the zombie moves onto passing bullets.
+        components.append({"type": "LookAtSolver2D", "bone": "#Animated/Torso/Head", "target": "#LookTarget",
+                           "forwardAngle": head_forward_angle(), "minAngle": HEAD_LOOK_LIMITS[0],
+                           "maxAngle": HEAD_LOOK_LIMITS[1]})
     return {"name": name, "components": components, "children": [bone("Torso", ragdoll)]}
 
 
@@ -327,7 +345,8 @@ def write_template():
              "components": [{"type": "BoxCollider2D", "size": [u(52), u(170)]},
                             {"type": "ZombieBody", "zombie": "#:ZombieController"}]},
             {"name": "GroundCheck", "position": [0, 0]},
-            {"name": "LookTarget", "position": [-1.0, u(hy)]},
+            # Ahead of the eyes, so the head rests as the animation poses it until a bullet draws it.
+            {"name": "LookTarget", "position": [LOOK_AHEAD, u(hy)]},
             {"name": "Audio", "components": [{"type": "AudioSource", "playOnAwake": False,
                                                 "outputMixer": "@Audio/MainMixer", "outputGroup": "SFX"}]},
             figure("Animated", False),

@@ -145,7 +145,7 @@ int Script(const std::vector<std::string>& args) {
 KESTRUNE_COMMAND(
     {"script",
      "script FILE [--headless] [--screenshots DIR] [--scene NAME | --level GROUP/LEVEL] [--language CODE] "
-     "[--data-dir D] [--seed N] [--size WxH] [--safe-area T,R,B,L]",
+     "[--data-dir D] [--seed N] [--size WxH] [--safe-area T,R,B,L] [--fullscreen]",
      "plays a script of taps, shots and checks from the start scene (or --scene, or one --level) "
      "through the real input: tap TEXT | tap #Path/To/Object | shoot DEG | wait SECONDS | key back | "
      "expect TEXT | expect-level GROUP/LEVEL | screenshot NAME | tokens N; exit 1 names the failing line and "

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
+#include "engine/render/LookAtSolver2D.h"
 #include "gameplay/BetweenShotMovement.h"
 #include "gameplay/ZombieBody.h"
 #include "gameplay/ZombieController.h"
@@ -280,6 +281,35 @@ TEST_F(ZombieTest, TurnsItsHeadOnlyTowardsBulletsOnItsLookingSide) {
     bullet({-4, 1.6f});
     Frames(3);
     EXPECT_LT(z->ikTarget->localPosition().x, start.x);
+}
+
+// The head bone follows the look target after the animation, up to its limit.
+TEST_F(ZombieTest, HeadTurnsUpTowardsABulletPassingAboveWithinItsLimit) {
+    engine::GameObject* g = Instantiate("Zombies/ZombieFacingLeft", {0, 0});
+    auto* look = g->GetComponentInChildren<engine::LookAtSolver2D>();
+    auto* animator = g->GetComponentInChildren<engine::Animator>();
+    ASSERT_TRUE(look && animator);
+    engine::Transform* head = look->bone.Get();
+    ASSERT_NE(head, nullptr);
+    auto turn = [&] {
+        animator->Update(0.0f);  // the animated pose of this moment
+        const float rest = head->localRotation();
+        look->Solve();
+        return engine::math::DeltaAngle(rest, head->localRotation());
+    };
+    Frames(2);
+    EXPECT_NEAR(turn(), 0.0f, 8.0f) << "at rest it looks ahead as animated";
+    engine::GameObject* b = engine::GameObject::Create("Bullet", level);
+    b->SetLayer(engine::LayerMask::NameToLayer("Bullet"));
+    b->transform()->SetPosition({-1.5f, 5.0f});
+    b->AddConfiguredComponent<engine::BoxCollider2D>([](auto& box) {
+        box.size = {0.2f, 0.2f};
+        box.isTrigger = true;
+    });
+    Frames(60);
+    const float up = turn();
+    EXPECT_GT(up, 20.0f);
+    EXPECT_LE(up, look->maxAngle + 1e-3f);
 }
 
 TEST_F(ZombieTest, PatrolsItsPathFacingTheWayItWalks) {

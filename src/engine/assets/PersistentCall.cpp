@@ -74,8 +74,10 @@ bool BindCall(PersistentCall& call, Object* target, const nlohmann::json* arg, L
 
 }  // namespace
 
-bool FieldCodec<PersistentCallList>::Read(PersistentCallList& out, const nlohmann::json& j,
+bool FieldCodec<PersistentCallList>::Read(PersistentCallList& out, const nlohmann::json& one,
                                           LoadContext& ctx) {
+    // A single call may stand without its list (a map editor's class property holds one object).
+    const nlohmann::json j = one.is_object() ? nlohmann::json::array({one}) : one;
     if (!j.is_array())
         return ctx.Error(std::string("expected a list of calls, got ") + detail::JsonTypeName(j));
     out.MutableCalls().clear();
