@@ -12,7 +12,7 @@
 #include "engine/ui/WorldToCanvas.h"
 #include "gameplay/ZombieController.h"
 #include "gameplay/ZombieRuntimeSet.h"
-#include "level/ISniperTarget.h"
+#include "level/BalloonBlock.h"
 #include "level/TokenPurchase.h"
 #include "level/UI_SniperSubCanvas.h"
 
@@ -67,7 +67,7 @@ void SniperTargetButton::ButtonClick() {
     UI_SniperSubCanvas* overlay = _sniperSubCanvas.Get();
     ZombieRuntimeItem* target = TargetGone() ? nullptr : _zombie.Get();
     auto* zombie = target ? target->gameObject()->GetComponent<ZombieController>() : nullptr;
-    auto* other = target ? target->gameObject()->GetComponent<ISniperTarget>() : nullptr;
+    auto* other = target ? target->gameObject()->GetComponent<BalloonBlock>() : nullptr;
     if (zombie) {
         const engine::Vec2 head = _followTransform->position();
         zombie->DamageZombie(nullptr, head, {0, 1}, SNIPER_DAMAGE, SNIPER_BULLET_SPEED, true,

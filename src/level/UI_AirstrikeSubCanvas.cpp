@@ -9,17 +9,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/IntVariable.h"
-#include "gameplay/IBulletCollision.h"
 #include "gameplay/ZombieController.h"
 #include "gameplay/ZombieRuntimeSet.h"
 #include "level/AirstrikeShell.h"
-#include "level/ISniperTarget.h"
+#include "level/BalloonBlock.h"
+#include "level/ExplosionHelper.h"
 
 namespace Kestrune {
 
@@ -27,36 +25,7 @@ const int UI_AirstrikeSubCanvas::m_HashExplosionAnimation = engine::Animator::St
 
 namespace {
 
-constexpr float BLAST_BULLET_SPEED = 50.0f;  // the push a blast gives, as a bullet's speed
-constexpr float PLANE_MARGIN = 480.0f;       // canvas units the plane starts and ends beyond the edges
-
-bool IsTarget(const ZombieRuntimeSet* targets, engine::GameObject* object) {
-    if (!targets || !object) return false;
-    for (const ZombieRuntimeItem* item : targets->Items) {
-        if (item->gameObject() == object) return true;
-    }
-    return false;
-}
-
-// What a strike's blast does around it: everything that takes a bullet hit in
-// `radius` is hit from the strike's centre (barrels light, crates break),
-// except the targets, which each get their own clean strike.
-void Blast(engine::GameObject* source, const ZombieRuntimeSet* targets, engine::Vec2 centre, float radius,
-           engine::LayerMask layers, int damage) {
-    static std::array<engine::Collider2D*, 64> found;
-    engine::ContactFilter2D filter;
-    filter.SetLayerMask(layers);
-    const int count = engine::Physics2D::OverlapCircle(centre, radius, filter, std::span(found));
-    for (int i = 0; i < count; ++i) {
-        engine::GameObject* object = found[static_cast<size_t>(i)]->gameObject();
-        auto* target = object->GetComponent<IBulletCollision>();
-        if (!target || IsTarget(targets, target->GetCollisionBaseObject())) continue;
-        const engine::Vec2 at = object->transform()->position();
-        engine::Vec2 direction = (at - centre).Normalized();
-        if (direction == engine::Vec2{}) direction = {0, 1};
-        target->BulletEnter(source, at, direction, damage, BLAST_BULLET_SPEED, {0, 0});
-    }
-}
+constexpr float PLANE_MARGIN = 480.0f;  // canvas units the plane starts and ends beyond the edges
 
 }  // namespace
 
@@ -129,8 +98,9 @@ void UI_AirstrikeSubCanvas::Strike(int index) {
     ZombieRuntimeItem* target = zombieRuntimeSet->Items[static_cast<size_t>(index)];
     engine::GameObject* struck = target->gameObject();
     const engine::Vec2 at = target->transform()->position();
+    engine::GameObject* explosion = nullptr;
     if (explosionPrefab) {
-        engine::GameObject* explosion = engine::Instantiate(*explosionPrefab, at, 0.0f, struck->parent());
+        explosion = engine::Instantiate(*explosionPrefab, at, 0.0f, struck->parent());
         _explosions[static_cast<size_t>(index)] = explosion;
         if (auto* animator = explosion ? explosion->GetComponentInChildren<engine::Animator>() : nullptr)
             animator->PlayByHash(m_HashExplosionAnimation);
@@ -140,10 +110,12 @@ void UI_AirstrikeSubCanvas::Strike(int index) {
         const engine::Vec2 head = zombie->headCollider ? zombie->headCollider->transform()->position() : at;
         zombie->DamageZombie(nullptr, head, {0, 1}, STRIKE_DAMAGE, STRIKE_BULLET_SPEED, false,
                              ZombieEffectType::None);
-    } else if (auto* other = struck->GetComponent<ISniperTarget>()) {
+    } else if (auto* other = struck->GetComponent<BalloonBlock>()) {
         other->SniperPop(at, {0, 1});
     }
-    Blast(gameObject(), zombieRuntimeSet.get(), at, blastRadius, blastLayers, blastDamage);
+    // The barrels, crates and balloons around the target take the blast too.
+    engine::GameObject* blastSource = explosion ? explosion : struck;
+    ExplosionHelper::Explosion(blastSource, blastSource->transform(), blastRadius, blastLayers, blastDamage);
 }
 
 void UI_AirstrikeSubCanvas::ClearAirstrikeMode(bool clearExplosions) {

@@ -50,7 +50,9 @@ public:
     engine::Ref<engine::RectTransform> plane;  // flies across the overlay during the strike
     float blastRadius = 0.6f;                  // world units around each strike that the blast reaches
     int blastDamage = 1;                       // to everything else in the blast
-    engine::LayerMask blastLayers;             // what the blast searches
+    // What each strike's blast searches. Leave the zombies' layer out: every
+    // zombie gets its own clean strike, with no comic word and no blood.
+    engine::LayerMask blastLayers;
     std::shared_ptr<SimpleAudioEvent> whistleSound;
     std::shared_ptr<SimpleAudioEvent> explosionSound;
     engine::Ref<engine::AudioSource> audioSource;

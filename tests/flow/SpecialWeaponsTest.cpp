@@ -27,6 +27,7 @@
 #include "gameplay/LevelPlayState.h"
 #include "gameplay/ZombieController.h"
 #include "gameplay/ZombieRuntimeSet.h"
+#include "level/BalloonBlock.h"
 #include "level/HintLine.h"
 #include "level/LevelManager.h"
 #include "level/SniperTargetButton.h"
@@ -268,6 +269,28 @@ TEST(SpecialWeapons, AirstrikeStrikesFromTheEndOfTheSetAndMarksTheLevelSkipped) 
     EXPECT_TRUE(std::regex_match(id, std::regex("AirStrike_Graveyard_9_[0-9]{1,7}"))) << id;
     ASSERT_EQ(a.analytics->Named("item_spent").size(), 1u);
     EXPECT_EQ(a.analytics->Named("item_spent")[0]["amount"], static_cast<float>(price));
+}
+
+// A balloon the level waits for is a target too: the sniper pops it.
+TEST(SpecialWeapons, SniperPopsABalloonTargetAndChargesForIt) {
+    Armed a("Balloon/L01");
+    Armed::SetTokens(1);
+    const std::vector<ZombieRuntimeItem*> targets = a.Targets();
+    ASSERT_EQ(targets.size(), 1u);
+    engine::Ref<BalloonBlock> balloon(targets[0]->gameObject()->GetComponent<BalloonBlock>());
+    ASSERT_TRUE(balloon);
+    a.Tap("SafeArea/HUD/Sniper");
+    a.Tap("SafeArea/SpecialWeapon/Panel/Yes");
+    const auto& buttons = a.ui->sniperSubCanvas->Buttons();
+    ASSERT_EQ(buttons.size(), 1u);
+    ASSERT_TRUE(buttons[0]);
+    EXPECT_EQ(buttons[0]->Followed(), balloon->transform());
+    a.TapCanvasPoint(
+        Armed::Centre(buttons[0]->gameObject()->GetComponent<engine::RectTransform>()->CanvasRect()));
+    EXPECT_TRUE(!balloon || balloon->IsPopped());  // popped, and gone by now
+    EXPECT_TRUE(a.Targets().empty());
+    EXPECT_EQ(Armed::Tokens(), 0);
+    EXPECT_FALSE(a.ui->sniperSubCanvas->IsActive());
 }
 
 TEST(SpecialWeapons, GivingUpTheSniperChargesNothingAndGivesTheControlsBack) {

@@ -128,7 +128,7 @@ TEST(ScriptCommandTest, PlaysTheSpecialWeaponsInOneLevel) {
             RunKestrune("script '" + SPECIAL_WEAPONS + "' --headless --level Graveyard/L09 --language " +
                         language + " --screenshots '" + pictures.Path() + "'");
         EXPECT_EQ(run.code, 0) << run.output;
-        EXPECT_NE(run.output.find("script: 32 steps played"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("script: 35 steps played"), std::string::npos) << run.output;
         for (const char* shot : {"not-enough", "hint-line", "sniper-overlay", "airstrike-strike", "skipped"})
             EXPECT_TRUE(std::filesystem::exists(pictures.File(std::string(shot) + ".png"))) << shot;
     }
