@@ -13,9 +13,15 @@
 #include "flow/GameManager.h"
 #include "flow/LevelCompletePlacement.h"
 #include "flow/LevelGroupType.h"
+#include "flow/UI_HintControl.h"
 #include "flow/UI_WinSubCanvas.h"
 #include "foundation/VoidEvent.h"
 #include "gameplay/LevelPlayState.h"
+#include "level/SpecialWeaponType.h"
+#include "level/TokenPurchase.h"
+#include "level/UI_AirstrikeSubCanvas.h"
+#include "level/UI_SniperSubCanvas.h"
+#include "level/UI_SpecialWeaponSubCanvas.h"
 #include "menus/LocalizedFormat.h"
 #include "menus/UI_Effects.h"
 #include "menus/UI_NewLevelsPopup.h"
@@ -42,6 +48,9 @@ void InGameUI::DisableAllCanvases(bool enableMainCanvas) {
     SetCanvas(loseCanvas, false);
     SetCanvas(introCanvas, false);
     SetCanvas(ingameCanvas, false);
+    if (sniperSubCanvas && sniperSubCanvas->IsActive()) sniperSubCanvas->ClearSniperMode(true);
+    if (airstrikeSubCanvas && airstrikeSubCanvas->IsActive()) airstrikeSubCanvas->ClearAirstrikeMode(true);
+    if (specialWeaponsCanvas) SetCanvas(specialWeaponsCanvas->canvas, false);
     // The new-levels popup belongs to the win it announced.
     if (newLevelsAvailableSubCanvas) SetCanvas(newLevelsAvailableSubCanvas->canvas, false);
     if (hideTripleUI) hideTripleUI->Raise();
@@ -55,8 +64,13 @@ void InGameUI::StartNewLevel(bool useFade) {
     if (hideCurrencyBar) hideCurrencyBar->Raise();
     SetCanvas(introCanvas, true);
     SetCanvas(ingameCanvas, true);
+    // An airstrike leaves the controls it hid hidden for the rest of its level.
+    if (airstrikeSubCanvas) {
+        for (const auto& control : airstrikeSubCanvas->hideWhileActive) SetActive(control.Get(), true);
+    }
     if (skipButton) SetActive(skipButton->gameObject(), true);
     if (sniperButton) SetActive(sniperButton->gameObject(), true);
+    if (hintControl) SetActive(hintControl->gameObject(), true);
     SetActive(bulletGrid.Get(), true);
     if (introLevelText) introLevelText->text.clear();
     StartRoutine(DelayedStartNewLevel());
@@ -120,6 +134,69 @@ void InGameUI::StopEverything() {
 void InGameUI::HideSpecialControls() {
     if (skipButton) SetActive(skipButton->gameObject(), false);
     if (sniperButton) SetActive(sniperButton->gameObject(), false);
+    if (hintControl) SetActive(hintControl->gameObject(), false);
+    // A result ends any purchase still waiting for its confirmation.
+    if (specialWeaponsCanvas) SetCanvas(specialWeaponsCanvas->canvas, false);
+}
+
+void InGameUI::VerifySniper() {
+    Offer(SNIPER, sniperInfo);
+}
+
+void InGameUI::VerifyAirstike() {
+    Offer(AIRSTRIKE, airstrikeInfo);
+}
+
+void InGameUI::VerifyHint() {
+    Offer(HINT, hintInfo);
+}
+
+void InGameUI::Offer(SPECIAL_TYPE type, const std::shared_ptr<SpecialWeaponType>& info) {
+    if (!info || !specialWeaponsCanvas) return;
+    _specialWeapon = type;
+    specialWeaponsCanvas->SetSpecialWeaponPopup(info->VerifyUse(), info->tokenPrice);
+    SetCanvas(specialWeaponsCanvas->canvas, true);
+    if (showCurrencyBar) showCurrencyBar->Raise();
+}
+
+void InGameUI::UseSpecialWeapon() {
+    const std::shared_ptr<SpecialWeaponType>& info = _specialWeapon == SNIPER      ? sniperInfo
+                                                     : _specialWeapon == AIRSTRIKE ? airstrikeInfo
+                                                                                   : hintInfo;
+    if (!info) return;
+    if (!TokenPurchase::CanAfford(info->tokenPrice)) {
+        if (notEnoughTokensEvent) notEnoughTokensEvent->Raise();
+        return;
+    }
+    CloseSpecialWeaponPopup();
+    switch (_specialWeapon) {
+        case SNIPER:
+            // Charged when a target is picked, not here.
+            if (sniperSubCanvas) sniperSubCanvas->ActivateSniperMode(info->tokenPrice);
+            break;
+        case AIRSTRIKE:
+            if (airstrikeSubCanvas) airstrikeSubCanvas->ActivateAirstrikeMode();
+            LevelPlayState::SkipUsed();
+            TokenPurchase::Charge(info->tokenPrice, "AirStrike", "AirStrike");
+            break;
+        case HINT:
+            if (hintControl) hintControl->BuyHint(info->tokenPrice);
+            break;
+    }
+}
+
+void InGameUI::CloseSpecialWeaponPopup() {
+    if (specialWeaponsCanvas) SetCanvas(specialWeaponsCanvas->canvas, false);
+    if (hideCurrencyBar) hideCurrencyBar->Raise();
+}
+
+void InGameUI::ClearSpecialWeapons() {
+    if (_specialWeapon == AIRSTRIKE) {
+        if (airstrikeSubCanvas) airstrikeSubCanvas->ClearAirstrikeMode(false);
+    } else if (sniperSubCanvas) {
+        // A sniper given up leaves the level as it was, its controls included.
+        sniperSubCanvas->ClearSniperMode(true);
+    }
 }
 
 void InGameUI::NextLevelButton() {
@@ -212,9 +289,17 @@ KESTRUNE_REGISTER_TYPE(InGameUI, engine::Behaviour) {
         .Field("bulletGrid", &InGameUI::bulletGrid)
         .Field("gameEventDelayedLevelWin", &InGameUI::gameEventDelayedLevelWin)
         .Field("transitionToMainEvent", &InGameUI::transitionToMainEvent)
+        .Field("notEnoughTokensEvent", &InGameUI::notEnoughTokensEvent)
         .Field("introLevelText", &InGameUI::introLevelText)
         .Field("winSubCanvas", &InGameUI::winSubCanvas)
+        .Field("specialWeaponsCanvas", &InGameUI::specialWeaponsCanvas)
+        .Field("sniperSubCanvas", &InGameUI::sniperSubCanvas)
+        .Field("airstrikeSubCanvas", &InGameUI::airstrikeSubCanvas)
         .Field("newLevelsAvailableSubCanvas", &InGameUI::newLevelsAvailableSubCanvas)
+        .Field("airstrikeInfo", &InGameUI::airstrikeInfo)
+        .Field("sniperInfo", &InGameUI::sniperInfo)
+        .Field("hintInfo", &InGameUI::hintInfo)
+        .Field("hintControl", &InGameUI::hintControl)
         .Field("showCurrencyBar", &InGameUI::showCurrencyBar)
         .Field("hideCurrencyBar", &InGameUI::hideCurrencyBar)
         .Field("hideTripleUI", &InGameUI::hideTripleUI)
@@ -237,7 +322,13 @@ KESTRUNE_REGISTER_TYPE(InGameUI, engine::Behaviour) {
         .Method("LoadMainMenu", &InGameUI::LoadMainMenu)
         .Method("LoadMainMenuNewLevels", &InGameUI::LoadMainMenuNewLevels)
         .Method("LevelWin", &InGameUI::LevelWin)
-        .Method("LevelLose", &InGameUI::LevelLose);
+        .Method("LevelLose", &InGameUI::LevelLose)
+        .Method("VerifySniper", &InGameUI::VerifySniper)
+        .Method("VerifyAirstike", &InGameUI::VerifyAirstike)
+        .Method("VerifyHint", &InGameUI::VerifyHint)
+        .Method("UseSpecialWeapon", &InGameUI::UseSpecialWeapon)
+        .Method("CloseSpecialWeaponPopup", &InGameUI::CloseSpecialWeaponPopup)
+        .Method("ClearSpecialWeapons", &InGameUI::ClearSpecialWeapons);
 }
 
 }  // namespace Kestrune

@@ -23,7 +23,12 @@ class VoidEvent;
 namespace Kestrune {
 
 class SimpleAudioEvent;
+class SpecialWeaponType;
+class UI_AirstrikeSubCanvas;
+class UI_HintControl;
 class UI_NewLevelsPopup;
+class UI_SniperSubCanvas;
+class UI_SpecialWeaponSubCanvas;
 class UI_WinSubCanvas;
 
 // The in-level screen: the level intro with its fade, the controls around the
@@ -34,11 +39,14 @@ class UI_WinSubCanvas;
 //
 // Per level: hidden -> intro (fading after `introDelay`) -> playing -> result
 // (skip and sniper hidden at once) -> win or lose screen -> next, replay or
-// home. Every way out of a finished level stops the routines of this screen
-// and of the win screen first, so no count-up or growl outlives its level.
+// home. The special weapons and the hint are offered in one confirmation
+// popup with their token price; confirming without enough tokens raises
+// notEnoughTokensEvent and leaves the popup open. Every way out of a finished level stops the routines of
+// this screen and of the win screen first, so no count-up or growl outlives its level.
 class InGameUI : public engine::Behaviour {
 public:
-    enum SPECIAL_TYPE { SNIPER = 0, AIRSTRIKE = 1 };
+    // HINT: the next shot of the level's stored solution, bought like the weapons.
+    enum SPECIAL_TYPE { SNIPER = 0, AIRSTRIKE = 1, HINT = 2 };
 
     static constexpr float LEVEL_WIN_DELAY_TIME = 2.0f;   // seconds from the win to the win screen
     static constexpr float LEVEL_LOSE_DELAY_TIME = 2.0f;  // seconds from the loss to the lose screen
@@ -60,9 +68,17 @@ public:
     engine::Ref<engine::GameObject> bulletGrid;
     std::shared_ptr<TamberHelper::Events::VoidEvent> gameEventDelayedLevelWin;
     std::shared_ptr<TamberHelper::Events::VoidEvent> transitionToMainEvent;
+    std::shared_ptr<TamberHelper::Events::VoidEvent> notEnoughTokensEvent;
     engine::Ref<engine::Text> introLevelText;
     engine::Ref<UI_WinSubCanvas> winSubCanvas;
+    engine::Ref<UI_SpecialWeaponSubCanvas> specialWeaponsCanvas;
+    engine::Ref<UI_SniperSubCanvas> sniperSubCanvas;
+    engine::Ref<UI_AirstrikeSubCanvas> airstrikeSubCanvas;
     engine::Ref<UI_NewLevelsPopup> newLevelsAvailableSubCanvas;
+    std::shared_ptr<SpecialWeaponType> airstrikeInfo;
+    std::shared_ptr<SpecialWeaponType> sniperInfo;
+    std::shared_ptr<SpecialWeaponType> hintInfo;
+    engine::Ref<UI_HintControl> hintControl;
     // The currency bar draws over the top of the HUD: hidden while a level
     // plays unless something raises showCurrencyBar on purpose (a price to
     // confirm), shown again when the level is left for the menus.
@@ -91,7 +107,19 @@ public:
     void LoadMainMenuNewLevels();
     void LevelWin();
     void LevelLose();
+    // The sniper and skip controls: offer the weapon in the popup.
+    void VerifySniper();
+    void VerifyAirstike();
+    // The hint control, for a hint not bought yet.
+    void VerifyHint();
+    // The popup's confirm: pay for and start what was offered.
+    void UseSpecialWeapon();
+    // The popup's cancel: closed, nothing bought.
+    void CloseSpecialWeaponPopup();
+    // The overlays' cancel: leaves the mode of the weapon last offered.
+    void ClearSpecialWeapons();
 
+    SPECIAL_TYPE OfferedSpecialWeapon() const { return _specialWeapon; }
     bool GrowlsRunning() const { return _zombieGrowlRoutine != 0; }
 
     void Awake() override;
@@ -102,12 +130,14 @@ private:
     void PlaySound(const std::shared_ptr<SimpleAudioEvent>& sound);
     void StopGrowls();
     void HideSpecialControls();
+    void Offer(SPECIAL_TYPE type, const std::shared_ptr<SpecialWeaponType>& info);
     engine::Routine DelayedStartNewLevel();
     engine::Routine ZombieGrowlSounds();
     engine::Routine DoLevelWin();
     engine::Routine DoLevelLose();
     engine::Routine DoTransitionToMainMenu();
 
+    SPECIAL_TYPE _specialWeapon = SNIPER;  // the purchase last offered for confirmation
     engine::RoutineId _zombieGrowlRoutine = 0;
     engine::RoutineId _loseRoutine = 0;  // a pending lose sequence; a win cancels it
     bool _failReported = false;          // this attempt's level_fail has gone out

@@ -19,6 +19,7 @@
 #include "gameplay/Hero.h"
 #include "gameplay/LevelPlayState.h"
 #include "level/CoinRuntimeSet.h"
+#include "level/ExplodingBarrel.h"
 #include "level/LevelManager.h"
 #include "level/TileMapSwapSettings.h"
 #include "progression/GameSettings.h"
@@ -311,6 +312,8 @@ void LevelSession::PressAndRelease(float degrees) {
 
 bool LevelSession::Idle() const {
     Hero* hero = LevelManager::GetHero();
+    // A burning barrel is a shot still playing out.
+    if (ExplodingBarrel::AnyBurning()) return false;
     return !hero || (!hero->IsBulletActive() && !hero->IsMoving() && hero->IsReadyToAim());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -52,6 +53,19 @@ void AimManager::Update() {
             TouchEnded();
         }
     }
+    // A finger on the glass owns the aim; the keys wait.
+    if (!Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0)) UpdateKeyboard();
+}
+
+void AimManager::UpdateKeyboard() {
+    const KeyboardAim::Action action = _keys.Update(engine::Time::DeltaTime());
+    if (action == KeyboardAim::Action::None || !hero) return;
+    if (!hero->IsAiming()) {
+        if (!hero->IsReadyToAim()) return;
+        hero->AimTouchStarted();
+    }
+    hero->SetAngleSprite(_keys.aimAngle(), KeyboardAim::AIM_DISTANCE, _keys.direction());
+    if (action == KeyboardAim::Action::Fire) hero->AimTouchEnded(_keys.direction());
 }
 
 bool AimManager::PointerOverUI() {
@@ -77,6 +91,7 @@ void AimManager::TouchMoved() {
     if (aimDistance < MIN_AIM_DISTANCE) return;
     const float aimAngle = AimMath::AimAngle(v);
     hero->SetAngleSprite(aimAngle, aimDistance, v / aimDistance);
+    _keys.Follow(aimAngle);
 }
 
 void AimManager::TouchEnded() {

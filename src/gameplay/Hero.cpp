@@ -314,6 +314,7 @@ void Hero::AimTouchEnded(Vec2 direction) {
     } else {
         engine::Log::Warning("Hero: no level rules (Settings/LevelPlayState); the shot is not counted");
     }
+    onShotFired.Emit(std::atan2(direction.y, direction.x) * 180.0f / 3.1415927f);
     // Before the routine runs: its first bullet is out before StartRoutine returns.
     _isBulletActive = true;
     StartRoutine(FireBullets(direction));

@@ -63,6 +63,10 @@ public:
     engine::Ref<HeroSprite> heroAimSprites;                // set at run time
     engine::ContactFilter2D wallContactFilter;             // its mask comes from layerMaskWall at start
 
+    // Told of every shot the player fires, with its aim in degrees (0 right,
+    // counter-clockwise, from the hero), as the shot is counted.
+    static inline engine::Signal<float> onShotFired;
+
     // The look of the current hero; shared by every level's hero.
     static const std::shared_ptr<HeroData>& LoadedHeroData() { return _loadedHeroData; }
 

@@ -19,6 +19,7 @@
 #include "gameplay/LevelPlayState.h"
 #include "gameplay/ZombieController.h"
 #include "level/Coin.h"
+#include "level/ExplodingBarrel.h"
 #include "level/LevelBlockTiles.h"
 #include "level/SpriteRendererBackgroundScale.h"
 #include "level/TileMapSwapSettings.h"
@@ -133,8 +134,9 @@ void LevelManager::Update() {
     // The win first: a last shot that kills the last zombie wins the level.
     if (_checkForWin && state->CheckForWin()) _checkForWin = false;
     Hero* hero = _hero.Get();
-    if (_checkForLose && !(hero && hero->IsBulletActive()) && state->CheckForLose(false))
-        _checkForLose = false;
+    // A lit barrel may still finish the level: no loss while one burns.
+    const bool shotStillPlaying = (hero && hero->IsBulletActive()) || ExplodingBarrel::AnyBurning();
+    if (_checkForLose && !shotStillPlaying && state->CheckForLose(false)) _checkForLose = false;
 }
 
 KESTRUNE_REGISTER_TYPE(LevelManager, engine::Behaviour) {

@@ -17,6 +17,20 @@ bool RegisterCommand(Command command) {
     return true;
 }
 
+ArgReader::ArgReader(std::vector<std::string> args) {
+    // "--name=value" reads as "--name value"; a lone "-" or a negative number stays whole.
+    for (std::string& arg : args) {
+        const size_t equals = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && equals != std::string::npos && equals > 2) {
+            _args.push_back(arg.substr(0, equals));
+            _args.push_back(arg.substr(equals + 1));
+        } else {
+            _args.push_back(std::move(arg));
+        }
+    }
+    _used.assign(_args.size(), false);
+}
+
 bool ArgReader::Flag(const std::string& name) {
     bool found = false;
     for (size_t i = 0; i < _args.size(); ++i) {

@@ -18,10 +18,10 @@ struct Command {
 std::vector<Command>& Commands();
 bool RegisterCommand(Command command);
 
-// Reads "--flag value" options; reports what is wrong with the arguments.
+// Reads "--flag value" (or "--flag=value") options; reports what is wrong with the arguments.
 class ArgReader {
 public:
-    explicit ArgReader(std::vector<std::string> args) : _args(std::move(args)) {}
+    explicit ArgReader(std::vector<std::string> args);
     bool Flag(const std::string& name);  // present or not; consumes it
     // The value after `name`; false when absent. An error when present without a value.
     bool Value(const std::string& name, std::string& out);
@@ -35,7 +35,7 @@ public:
 
 private:
     std::vector<std::string> _args;
-    std::vector<bool> _used = std::vector<bool>(_args.size(), false);
+    std::vector<bool> _used;
     std::string _error;
 };
 

@@ -32,6 +32,7 @@ constexpr int MAX_SIDE = 16384;
 bool DisplayOptions::Read(ArgReader& reader, std::string& error) {
     std::string size, insets;
     std::vector<int> n;
+    fullScreen = reader.Flag("--fullscreen");
     if (reader.Value("--size", size)) {
         if (!ParseNumbers(size, 'x', 2, 1, n) || n[0] > MAX_SIDE || n[1] > MAX_SIDE) {
             error = "--size needs WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(MAX_SIDE) + ", not '" +
@@ -57,6 +58,7 @@ void DisplayOptions::Apply(int& windowWidth, int& windowHeight) const {
     if (width) windowWidth = *width;
     if (height) windowHeight = *height;
     if (safeArea) engine::Screen::SetSafeAreaInsets(*safeArea);
+    if (fullScreen) engine::Screen::SetFullScreen(true);
 }
 
 }  // namespace kestrune::cli

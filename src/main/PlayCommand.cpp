@@ -139,7 +139,7 @@ int Play(const std::vector<std::string>& args) {
 KESTRUNE_COMMAND(
     {"play",
      "play --level <group>/<level> [--headless --shot DEG ...] [--seed N] [--screenshot FILE] "
-     "[--screenshots DIR] [--data-dir D] [--language CODE] [--size WxH] [--safe-area T,R,B,L]",
+     "[--screenshots DIR] [--data-dir D] [--language CODE] [--size WxH] [--safe-area T,R,B,L] [--fullscreen]",
      "plays a level in a window (mouse = finger, R restarts, N next level after a win, Esc quits), or "
      "headless with scripted "
      "shots (0 = right, counter-clockwise), printing the result; --screenshots saves the start, each aim, "

@@ -82,7 +82,7 @@ int Run(const std::vector<std::string>& args) {
 KESTRUNE_COMMAND(
     {"run",
      "run [--scene <template>] [--headless] [--frames N] [--seed N] [--data-dir D] [--screenshot out.png] "
-     "[--language CODE] [--size WxH] [--safe-area T,R,B,L]",
+     "[--language CODE] [--size WxH] [--safe-area T,R,B,L] [--fullscreen]",
      "runs a scene in a window, or headless for N frames at a fixed frame time; "
      "--screenshot saves the last frame as a PNG; --language shows the texts in CODE (EN_GB, JA); --size "
      "sets the output in pixels, --safe-area the "

@@ -87,10 +87,11 @@ int Script(const std::vector<std::string>& args) {
     std::unique_ptr<Kestrune::LevelSession> session;
     std::unique_ptr<engine::Application> app;
     if (haveLevel) {
-        // One level alone, set up as the game manager would, without the menus around it.
+        // One level alone with its in-level screen, set up as the game manager would, without the menus.
         Kestrune::LevelSession::Options sessionOptions;
         sessionOptions.headless = headless;
         sessionOptions.seed = static_cast<uint32_t>(seed);
+        sessionOptions.withInterface = true;  // the in-level controls, for the script to tap
         sessionOptions.dataFolder = dataDir;
         display.Apply(sessionOptions.windowWidth, sessionOptions.windowHeight);
         session = std::make_unique<Kestrune::LevelSession>(sessionOptions);
@@ -144,9 +145,10 @@ int Script(const std::vector<std::string>& args) {
 KESTRUNE_COMMAND(
     {"script",
      "script FILE [--headless] [--screenshots DIR] [--scene NAME | --level GROUP/LEVEL] [--language CODE] "
-     "[--data-dir D] [--seed N] [--size WxH] [--safe-area T,R,B,L]",
+     "[--data-dir D] [--seed N] [--size WxH] [--safe-area T,R,B,L] [--fullscreen]",
      "plays a script of taps, shots and checks from the start scene (or --scene, or one --level) "
      "through the real input: tap TEXT | tap #Path/To/Object | shoot DEG | wait SECONDS | key back | "
-     "expect TEXT | expect-level GROUP/LEVEL | screenshot NAME; exit 1 names the failing line and what "
+     "expect TEXT | expect-level GROUP/LEVEL | screenshot NAME | tokens N; exit 1 names the failing line and "
+     "what "
      "was on screen, 2 a bad line or argument; a fresh data folder unless --data-dir",
      &Script});

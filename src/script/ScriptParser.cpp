@@ -9,7 +9,7 @@
 namespace Kestrune {
 namespace {
 
-constexpr const char* COMMAND_LIST = "tap, shoot, wait, key, expect, expect-level, screenshot";
+constexpr const char* COMMAND_LIST = "tap, shoot, wait, key, expect, expect-level, screenshot, tokens";
 
 std::string Trim(const std::string& s) {
     const size_t first = s.find_first_not_of(" \t");
@@ -133,6 +133,15 @@ bool ParseCommand(const std::string& line, const ScriptParser::Options& options,
         if (!ParseScreenshotName(argument, why)) return false;
         if (!options.screenshotsAllowed) {
             why = "needs a folder to save into: run with --screenshots DIR";
+            return false;
+        }
+        return true;
+    }
+    if (command == "tokens") {
+        step.kind = ScriptStep::Kind::Tokens;
+        if (!ParseNumber(argument, step.number) || step.number < 0 ||
+            step.number != std::floor(step.number) || step.number > 1e6f) {
+            why = "needs a whole number of tokens from 0 to 1000000, not '" + argument + "'";
             return false;
         }
         return true;

@@ -20,6 +20,7 @@
 #include "flow/ScriptedShot.h"
 #include "gameplay/Hero.h"
 #include "level/LevelManager.h"
+#include "progression/GameSettings.h"
 #include "script/ObjectPath.h"
 #include "script/ScriptParser.h"
 #include "script/VisibleInterface.h"
@@ -110,6 +111,8 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& why) {
             return ExpectLevel(step.text, why);
         case ScriptStep::Kind::Screenshot:
             return Screenshot(step.text, why);
+        case ScriptStep::Kind::Tokens:
+            return SetTokens(static_cast<int>(step.number), why);
     }
     why = "a step of an unknown kind";
     return false;
@@ -230,6 +233,20 @@ bool ScriptRunner::Screenshot(const std::string& name, std::string& why) {
         return false;
     }
     return _app.SaveScreenshot(_options.screenshots / (name + ".png"), &why);
+}
+
+bool ScriptRunner::SetTokens(int tokens, std::string& why) {
+    // The settings are loaded by the start scene: wait for them as for a screen.
+    if (!WaitFor(_options.patienceSeconds, [] { return GameSettings::Instance() != nullptr; })) {
+        why = "no player settings are loaded to hold the tokens";
+        return false;
+    }
+    GameSettings* settings = GameSettings::Instance();
+    settings->IncrementTokens(tokens - settings->tokens.Value());
+    settings->Save();
+    if (StepFrames(1)) return true;
+    why = "the application stopped";
+    return false;
 }
 
 void ScriptRunner::LayOutAsDrawn() {

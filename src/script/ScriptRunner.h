@@ -54,6 +54,7 @@ private:
     bool Expect(const std::string& wanted, std::string& why);
     bool ExpectLevel(const std::string& level, std::string& why);
     bool Screenshot(const std::string& name, std::string& why);
+    bool SetTokens(int tokens, std::string& why);
 
     // A finger down at `layout` on the next frame and up two frames later, played in.
     bool TapAt(engine::Vec2 layout, std::string& why);

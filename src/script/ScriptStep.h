@@ -15,6 +15,7 @@ struct ScriptStep {
         Expect,       // some visible label reads `text`
         ExpectLevel,  // the level in play is `text` ("Graveyard/L01")
         Screenshot,   // the frame saved as <screenshots>/`text`.png
+        Tokens,       // the player's token balance set to `number` and saved (a reward's worth, for set-up)
     };
 
     Kind kind = Kind::Wait;

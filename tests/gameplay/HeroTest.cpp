@@ -32,6 +32,7 @@
 #include "gameplay/Hero.h"
 #include "gameplay/HeroPosition.h"
 #include "gameplay/HeroSprite.h"
+#include "gameplay/KeyboardAim.h"
 #include "gameplay/LevelPlayState.h"
 #include "progression/GameSettings.h"
 #include "progression/HeroData.h"
@@ -236,6 +237,47 @@ TEST_F(HeroFixture, AShotPassesWithinAFifthOfAUnitOfTheFinger) {
         EXPECT_GT(Vec2::Dot(to, along), 0.0f) << offset.x << "," << offset.y;
         EXPECT_LT(std::abs(to.x * along.y - to.y * along.x), 0.2f) << offset.x << "," << offset.y;
     }
+}
+
+// The keyboard aims as a finger would: the arrows turn the aim line (slowly
+// at first, faster once held), Enter fires along it, and a drag's aim is where
+// the keys carry on from.
+TEST_F(HeroFixture, ArrowKeysTurnTheAimAndEnterFiresAlongIt) {
+    for (float x : {-4.4f, 4.4f}) Wall({x, 0}, {0.2f, 16}, "DestroyBulletWall");
+    for (float y : {-7.9f, 7.9f}) Wall({0, y}, {9, 0.2f}, "DestroyBulletWall");
+    ASSERT_TRUE(hero->IsReadyToAim());
+    const auto aimed = [&] { return hero->aimLine->transform()->rotation(); };
+    input->KeyDown(In(1), engine::Key::Up);
+    input->KeyUp(In(6), engine::Key::Up);
+    Steps(6);
+    ASSERT_TRUE(hero->IsAiming());
+    const float afterTap = aimed();
+    input->KeyDown(In(1), engine::Key::Down);
+    input->KeyUp(In(61), engine::Key::Down);
+    Steps(61);
+    const float afterHold = aimed();
+    EXPECT_LT(afterHold, afterTap);
+    // A second of holding turns more than twice as far as its first half-second would.
+    EXPECT_GT(afterTap - afterHold, 2.0f * KeyboardAim::SLOW_TURN * 1.0f);
+    EXPECT_EQ(ShotsUsed(), 0);
+
+    input->KeyDown(In(1), engine::Key::Return);
+    Steps(2);
+    EXPECT_EQ(ShotsUsed(), 1);
+    std::vector<Bullet*> flying = engine::World::Current()->FindObjectsOfType<Bullet>();
+    ASSERT_EQ(flying.size(), 1u);
+    const float radians = afterHold * 3.1415927f / 180.0f;
+    EXPECT_GT(Vec2::Dot(flying[0]->Velocity().Normalized(), {std::cos(radians), std::sin(radians)}), 0.999f);
+
+    // After a drag to straight up, one tap of Right starts just clockwise of it.
+    ASSERT_TRUE(StepUntil([&] { return hero->IsReadyToAim(); }, 300));
+    Shoot(hero->transform()->position() + Vec2{0, 3});
+    ASSERT_TRUE(StepUntil([&] { return hero->IsReadyToAim(); }, 300));
+    input->KeyDown(In(1), engine::Key::Right);
+    input->KeyUp(In(3), engine::Key::Right);
+    Steps(3);
+    EXPECT_LT(aimed(), 90.0f);
+    EXPECT_GT(aimed(), 85.0f);
 }
 
 TEST_F(HeroFixture, NextAimWaitsForTheBulletsAndAFullSecondAfterTheShot) {

@@ -11,6 +11,8 @@ using testing_support::RunKestrune;
 
 const std::string FIRST_LEVEL = std::string(KESTRUNE_SOURCE_DIR) + "/resources/Scripts/FirstLevel.script";
 const std::string FULL_FLOW = std::string(KESTRUNE_SOURCE_DIR) + "/resources/Scripts/FullFlow.script";
+const std::string SPECIAL_WEAPONS =
+    std::string(KESTRUNE_SOURCE_DIR) + "/resources/Scripts/SpecialWeapons.script";
 
 // The shipped play-through from the start screen, in English and in Japanese.
 TEST(ScriptCommandTest, PlaysTheFirstLevelFromTheStartScreenInEveryLanguageTried) {
@@ -65,6 +67,22 @@ TEST(ScriptCommandTest, BadInputIsNamedBeforeAnythingRuns) {
         const auto run = RunKestrune("script " + c.args);
         EXPECT_EQ(run.code, c.code) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
+// The token popup refusing, the hint, the sniper and the airstrike tapped in
+// one level, in English and in Japanese.
+TEST(ScriptCommandTest, PlaysTheSpecialWeaponsInOneLevel) {
+    for (const char* language : {"EN_GB", "JA"}) {
+        SCOPED_TRACE(language);
+        testing_support::TempFolder pictures;
+        const auto run =
+            RunKestrune("script '" + SPECIAL_WEAPONS + "' --headless --level Graveyard/L09 --language " +
+                        language + " --screenshots '" + pictures.Path() + "'");
+        EXPECT_EQ(run.code, 0) << run.output;
+        EXPECT_NE(run.output.find("script: 32 steps played"), std::string::npos) << run.output;
+        for (const char* shot : {"not-enough", "hint-line", "sniper-overlay", "airstrike-strike", "skipped"})
+            EXPECT_TRUE(std::filesystem::exists(pictures.File(std::string(shot) + ".png"))) << shot;
     }
 }
 

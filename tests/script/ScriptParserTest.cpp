@@ -29,6 +29,7 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
         {"expect Shots left: 9", Kind::Expect, "Shots left: 9", 0},
         {"expect-level Graveyard/L01", Kind::ExpectLevel, "Graveyard/L01", 0},
         {"screenshot win-1_a.b", Kind::Screenshot, "win-1_a.b", 0},
+        {"tokens 8", Kind::Tokens, "", 8},
     };
     for (const GoodLine& c : cases) {
         SCOPED_TRACE(c.line);
@@ -68,6 +69,9 @@ TEST(ScriptParserTest, NamesWhatIsWrongWithABadLine) {
         {"expect-level a/b/c", "needs a level as GROUP/LEVEL"},
         {"screenshot", "needs a picture name"},
         {"screenshot ../up", "a picture name is letters, digits"},
+        {"tokens", "needs a whole number of tokens"},
+        {"tokens 2.5", "not '2.5'"},
+        {"tokens -1", "not '-1'"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.line);

@@ -31,7 +31,13 @@ std::shared_ptr<Template> FindSceneTemplate(ResourceStore& store, const std::str
 Application::Application(ApplicationConfig config) : _config(std::move(config)) {
     Random::InitState(_config.seed);
     std::vector<std::filesystem::path> roots = _config.resourceRoots;
-    if (roots.empty()) roots.push_back(ResourceStore::DefaultRoot());
+    if (roots.empty()) {
+        roots.push_back(ResourceStore::DefaultRoot());
+        std::error_code ec;
+        if (!std::filesystem::is_directory(roots.back(), ec))
+            Log::Error("No resource folder found; searched " + ResourceStore::DescribeSearch() +
+                       ". Set KESTRUNE_RESOURCES to the game's resources folder.");
+    }
     _resources = std::make_unique<ResourceStore>(roots);
     _world = std::make_unique<World>();
     // Before any scene loads: it names the layers that templates refer to.

@@ -53,13 +53,61 @@ ResourceStore::ResourceStore(std::vector<fs::path> roots) : _roots(std::move(roo
 
 ResourceStore::~ResourceStore() = default;
 
-fs::path ResourceStore::DefaultRoot() {
-    if (const char* env = std::getenv("KESTRUNE_RESOURCES"); env && *env) return env;
-#ifdef KESTRUNE_SOURCE_DIR
-    return fs::path(KESTRUNE_SOURCE_DIR) / "resources";
-#else
-    return "resources";
+namespace {
+
+fs::path ProgramFolder() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : self.parent_path();
+}
+
+// True when `folder` is `root` or lies below it.
+bool Within(const fs::path& folder, const fs::path& root) {
+    return std::mismatch(root.begin(), root.end(), folder.begin(), folder.end()).first == root.end();
+}
+
+bool IsFolder(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+}  // namespace
+
+std::vector<fs::path> ResourceStore::SearchRoots() {
+    std::vector<fs::path> roots;
+    // An explicit choice is the only place looked: a wrong one is reported, not
+    // quietly replaced by whatever else is around.
+    if (const char* env = std::getenv("KESTRUNE_RESOURCES"); env && *env) return {fs::path(env)};
+    const fs::path program = ProgramFolder();
+    if (!program.empty()) {
+        roots.push_back(program / "resources");
+        roots.push_back((program / ".." / "share" / "kestrune").lexically_normal());
+    }
+#if defined(KESTRUNE_SOURCE_DIR) && defined(KESTRUNE_BUILD_DIR)
+    // Only a developer's build falls back to the source tree, so an installed
+    // or copied program never picks up a checkout that happens to be around.
+    if (program.empty() || Within(program, fs::path(KESTRUNE_BUILD_DIR).lexically_normal()))
+        roots.push_back(fs::path(KESTRUNE_SOURCE_DIR) / "resources");
 #endif
+    if (roots.empty()) roots.emplace_back("resources");
+    return roots;
+}
+
+fs::path ResourceStore::DefaultRoot() {
+    const std::vector<fs::path> roots = SearchRoots();
+    for (const fs::path& root : roots) {
+        if (IsFolder(root)) return root;
+    }
+    return roots.back();
+}
+
+std::string ResourceStore::DescribeSearch() {
+    std::string text;
+    for (const fs::path& root : SearchRoots()) {
+        text += (text.empty() ? "" : ", ") + root.string();
+        if (!IsFolder(root)) text += " (missing)";
+    }
+    return text;
 }
 
 void ResourceStore::RegisterLoader(std::string extension, std::type_index produces, Loader loader) {
@@ -149,8 +197,14 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, std::type_inde
     }
     std::string looked;
     for (const auto& ext : tried) looked += (looked.empty() ? "" : ", ") + std::string(path) + ext;
+    std::string folders;
+    for (const auto& root : _roots) {
+        folders += (folders.empty() ? "" : ", ") + root.string();
+        if (!IsFolder(root)) folders += " (missing)";
+    }
     return fail("Resource not found: '" + std::string(path) + "' (" + wantedName + "; looked for " +
-                (looked.empty() ? "no file type that makes one" : looked) + ")");
+                (looked.empty() ? "no file type that makes one" : looked) + " in " +
+                (folders.empty() ? "no resource folder" : folders) + ")");
 }
 
 bool ResourceStore::IsLoaded(std::string_view path) const {

@@ -25,8 +25,15 @@ public:
     explicit ResourceStore(std::vector<std::filesystem::path> roots);
     ~ResourceStore();
 
-    // resources/ of the source tree, or $KESTRUNE_RESOURCES when set.
+    // The folders the program looks in for its resources: $KESTRUNE_RESOURCES
+    // alone when set; else, in order, resources/ beside the program, ../share/kestrune
+    // from the program's folder (an installed copy), and, for a program still in
+    // its build folder, the source tree's resources/.
+    static std::vector<std::filesystem::path> SearchRoots();
+    // The first of those that is a folder (the last one when none is).
     static std::filesystem::path DefaultRoot();
+    // "a, b, c": the folders searched, for messages when nothing was found.
+    static std::string DescribeSearch();
 
     const std::vector<std::filesystem::path>& Roots() const { return _roots; }
     void AddRoot(std::filesystem::path root) { _roots.push_back(std::move(root)); }

@@ -8,6 +8,15 @@ namespace engine {
 
 namespace {
 ScreenInsets g_insets;
+bool g_fullScreen = false;
+}  // namespace
+
+bool Screen::FullScreen() {
+    return g_fullScreen;
+}
+
+void Screen::SetFullScreen(bool fullScreen) {
+    g_fullScreen = fullScreen;
 }
 
 ScreenInsets Screen::SafeAreaInsets() {

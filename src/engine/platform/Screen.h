@@ -23,6 +23,11 @@ public:
     // (x, y: top-left). Insets that meet or cross leave an empty area where
     // they meet, never a negative one.
     static Rect SafeArea(Vec2 outputSize);
+    // Whether the game fills the display (the desktop window; a phone always
+    // does). The window follows a change at its next event pump; F11 or
+    // Alt+Enter in the window toggle it.
+    static bool FullScreen();
+    static void SetFullScreen(bool fullScreen);
     // Keeps the display from dimming or locking while the game runs (it has no
     // touch for long stretches while a level plays itself out).
     static void KeepAwake();

@@ -4,6 +4,7 @@
 
 #include "engine/backend/sdl/SdlEvents.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 namespace {
@@ -49,9 +50,10 @@ std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Open(const Settings& settings,
         return nullptr;
     }
     std::unique_ptr<SdlWindowSystem> system(new SdlWindowSystem());
-    system->_window =
-        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         settings.width, settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    system->_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       settings.width, settings.height,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                           (Screen::FullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!system->_window) {
         error = std::string("the window could not be opened: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -71,6 +73,7 @@ std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Open(const Settings& settings,
     }
     system->_device = std::make_unique<WindowRenderDevice>(renderer, settings.layout);
     SDL_SetWindowMinimumSize(system->_window, 135, 240);
+    system->_fullScreen = Screen::FullScreen();
     return system;
 }
 
@@ -86,12 +89,33 @@ void SdlWindowSystem::WaitForEvents(int timeoutMs) {
     SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
 
+namespace {
+
+// F11, or Enter with Alt held: down or up.
+bool IsFullScreenKey(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    return key == SDLK_F11 ||
+           ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT));
+}
+
+}  // namespace
+
 void SdlWindowSystem::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // The window's own keys: the game never sees them, so Alt+Enter fires nothing.
+        if (IsFullScreenKey(event)) {
+            if (event.type == SDL_KEYDOWN && !event.key.repeat) Screen::SetFullScreen(!Screen::FullScreen());
+            continue;
+        }
         // A resize needs nothing here: the renderer's logical size re-letterboxes
         // the picture and maps the mouse back into the reference layout.
         SdlEvents::Dispatch(event);
+    }
+    if (Screen::FullScreen() != _fullScreen) {
+        _fullScreen = Screen::FullScreen();
+        SDL_SetWindowFullscreen(_window, _fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 }
 

@@ -40,6 +40,7 @@ private:
     SdlWindowSystem() = default;
 
     SDL_Window* _window = nullptr;
+    bool _fullScreen = false;  // what the window shows; Screen::FullScreen() is what is wanted
     std::unique_ptr<SdlRenderDevice> _device;
 };
 
