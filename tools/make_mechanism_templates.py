@@ -145,11 +145,19 @@ def chain(length, picture, mass, first_joint_body, start_y, snap_sound):
             joint["connectedBody"] = "#String/Segment_%d:Rigidbody2D" % (i - 1)
         segments.append({"name": "Segment_%d" % i, "layer": "Zombie", "position": [0, start_y - i * SEGMENT],
                          "components": components})
+    fibre, faded = (("#f2ead8", [0.95, 0.92, 0.85, 0]) if picture == "string_segment"
+                    else ("#b5833f", [0.71, 0.51, 0.25, 0]))
+    fray = {"name": "Fray", "layer": "Effect", "components": [
+        {"type": "ParticleSystem", "playOnAwake": False, "duration": 0.4, "bursts": [{"time": 0, "count": 10}],
+         "spreadAngle": 360, "startSpeed": [1, 2.5], "startLifetime": [0.25, 0.5], "startSize": [0.05, 0.1],
+         "gravityModifier": 0.3, "sprite": sprite(picture), "sortingLayer": 5, "sortingOrder": 12,
+         "colorOverLifetime": [fibre, faded]}]}
     rope = {"name": "String", "components": [
-        {"type": "BalloonRope", "audioSource": "#String/Audio:AudioSource", "audioEventSnap": snap_sound},
+        {"type": "BalloonRope", "audioSource": "#String/Audio:AudioSource", "audioEventSnap": snap_sound,
+         "snapParticles": "#String/Fray:ParticleSystem"},
         {"type": "Rope", "SegmentsPrefabs": [], "HangFirstSegment": first_joint_body is None,
          "nodes": [[0, start_y], [0, start_y - count * SEGMENT]], "useBendLimit": True, "bendLimit": 45}],
-        "children": [audio()] + segments}
+        "children": [audio(), fray] + segments}
     return rope, count
 
 

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace Kestrune {
@@ -20,8 +21,14 @@ void BalloonRope::RopeCut() {
     StartRoutine(FadeOut());
 }
 
-void BalloonRope::Snap() {
-    if (!ropeCut && audioEventSnap && audioSource) audioEventSnap->Play(audioSource.Get());
+void BalloonRope::Snap(engine::Vec2 where) {
+    if (!ropeCut) {
+        if (audioEventSnap && audioSource) audioEventSnap->Play(audioSource.Get());
+        if (snapParticles) {
+            snapParticles->transform()->SetPosition(where);
+            snapParticles->Play();
+        }
+    }
     RopeCut();
 }
 
@@ -46,6 +53,7 @@ engine::Routine BalloonRope::FadeOut() {
 KESTRUNE_REGISTER_TYPE(BalloonRope, engine::Behaviour) {
     type.Field("audioSource", &BalloonRope::audioSource)
         .Field("audioEventSnap", &BalloonRope::audioEventSnap)
+        .Field("snapParticles", &BalloonRope::snapParticles)
         .Method("RopeCut", &BalloonRope::RopeCut);
 }
 

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 class AudioSource;
+class ParticleSystem;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -27,13 +29,15 @@ public:
     // Played when a bullet parts the rope (a popped balloon's string goes quietly).
     engine::Ref<engine::AudioSource> audioSource;
     std::shared_ptr<SimpleAudioEvent> audioEventSnap;
+    // Frayed fibres thrown out where a bullet parts the rope.
+    engine::Ref<engine::ParticleSystem> snapParticles;
 
     BalloonRope() : engine::Behaviour(false) {}
 
     // Starts the fade-out; later calls change nothing.
     void RopeCut();
-    // A bullet parted it: the snap, then the fade-out.
-    void Snap();
+    // A bullet parted it at `where`: the snap, then the fade-out.
+    void Snap(engine::Vec2 where);
 
     void Awake() override;
 

@@ -14,9 +14,10 @@ void BalloonString::Awake() {
     isSegment0 = gameObject()->Name() == FIRST_SEGMENT_NAME;
 }
 
-int BalloonString::BulletEnter(engine::GameObject*, engine::Vec2, engine::Vec2, int, float, engine::Vec2) {
+int BalloonString::BulletEnter(engine::GameObject*, engine::Vec2 hitPoint, engine::Vec2, int, float,
+                               engine::Vec2) {
     if (theHingeJoint) theHingeJoint->SetEnabled(false);
-    if (rope) rope->Snap();
+    if (rope) rope->Snap(hitPoint);
     return 0;
 }
 

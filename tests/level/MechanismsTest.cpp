@@ -227,6 +227,21 @@ TEST_F(MechanismsTest, SwitchBlinksUntilFlippedThenRaisesItsEventOnce) {
     EXPECT_EQ(raised, 1);
 }
 
+// A level map wires its switch to its platform with one call in a class property.
+TEST_F(MechanismsTest, ASwitchInAMapStartsThePlatformItNames) {
+    engine::GameObject* map = Instantiate("Levels/Junkyard/L15", {0, 0});
+    ASSERT_NE(map, nullptr);
+    auto* sw = map->GetComponentInChildren<Switch>();
+    auto* platform = map->GetComponentInChildren<RotatingPlatform>();
+    ASSERT_TRUE(sw && platform);
+    ASSERT_EQ(sw->OnSwitch.Calls().size(), 1u);
+    EXPECT_EQ(sw->OnSwitch.Calls()[0].target.Get(), platform);
+    Frames(1);
+    EXPECT_FLOAT_EQ(platform->EndAngle(), 270.0f) << "a quarter turn clockwise";
+    sw->FlipSwitch();
+    EXPECT_TRUE(platform->IsMoving());
+}
+
 TEST_F(MechanismsTest, FanBlowsBalloonsAndLightThingsUpAndLeavesOthersAlone) {
     engine::GameObject* fan = Instantiate("LevelObjects/Fan", {0, 0.5f});
     ASSERT_NE(fan, nullptr);
