@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test bench sanitize format clean
+.PHONY: all deps configure build run test bench sanitize fuzz format clean
 
 all: build
 
@@ -33,6 +33,21 @@ sanitize: deps
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	UBSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
+
+# Long runs of the fuzz targets (clang builds them with the tests): the smoke runs first
+# seed each corpus ($(BUILD)/tests/fuzz_corpus_<target>) from the shipped files, then each
+# target runs FUZZ_SECONDS with FUZZ_JOBS workers.
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 1
+FUZZ_TARGETS = FuzzTemplateLoader FuzzTiledMap FuzzCsvReader FuzzLocalization
+fuzz: build
+	ctest --test-dir $(BUILD) -R _smoke --output-on-failure
+	@cd $(BUILD)/tests && for t in $(FUZZ_TARGETS); do \
+		echo "== $$t ($(FUZZ_SECONDS) s)"; \
+		../fuzz-build/tests/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) \
+			-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 fuzz_corpus_$$t || exit 1; \
+	done
+	cd $(BUILD)/tests && ./fuzz_save_reader.bin -max_total_time=$(FUZZ_SECONDS) fuzz_corpus
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
