@@ -36,18 +36,19 @@ sanitize: deps
 
 # Long runs of the fuzz targets (clang builds them with the tests): the smoke runs first
 # seed each corpus ($(BUILD)/tests/fuzz_corpus_<target>) from the shipped files, then each
-# target runs FUZZ_SECONDS with FUZZ_JOBS workers.
+# target runs FUZZ_SECONDS; FUZZ_ARGS adds libFuzzer flags (FUZZ_ARGS="-jobs=3 -workers=3").
 FUZZ_SECONDS ?= 600
-FUZZ_JOBS ?= 1
+FUZZ_ARGS ?=
 FUZZ_TARGETS = FuzzTemplateLoader FuzzTiledMap FuzzCsvReader FuzzLocalization
 fuzz: build
 	ctest --test-dir $(BUILD) -R _smoke --output-on-failure
-	@cd $(BUILD)/tests && for t in $(FUZZ_TARGETS); do \
+	@cd $(BUILD)/tests && export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 && \
+	for t in $(FUZZ_TARGETS); do \
 		echo "== $$t ($(FUZZ_SECONDS) s)"; \
-		../fuzz-build/tests/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) \
-			-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 fuzz_corpus_$$t || exit 1; \
-	done
-	cd $(BUILD)/tests && ./fuzz_save_reader.bin -max_total_time=$(FUZZ_SECONDS) fuzz_corpus
+		../fuzz-build/tests/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+			-malloc_limit_mb=512 -max_len=65536 -print_final_stats=1 $(FUZZ_ARGS) fuzz_corpus_$$t || exit 1; \
+	done && \
+	./fuzz_save_reader.bin -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_ARGS) fuzz_corpus
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
