@@ -18,6 +18,7 @@
 #include "foundation/VoidEvent.h"
 #include "gameplay/Hero.h"
 #include "gameplay/LevelPlayState.h"
+#include "level/Coin.h"
 #include "level/CoinRuntimeSet.h"
 #include "level/LevelManager.h"
 #include "level/TileMapSwapSettings.h"
@@ -176,7 +177,17 @@ bool LevelSession::Load(const std::string& groupAndLevel, std::string& error) {
         error = std::string("the play scene '") + PLAY_SCENE + "' could not be loaded";
         return false;
     }
-    if (auto pools = store.Load<ObjectPoolSettings>("Settings/ObjectPoolSettings")) pools->WarmUp();
+    // The pools hold the coins and the bullets: a level cannot be played without them.
+    if (store.Find(Coin::OBJECT_POOL_SETTINGS_PATH, ".json")) {
+        std::string why;
+        auto pools = std::dynamic_pointer_cast<ObjectPoolSettings>(
+            store.Load(Coin::OBJECT_POOL_SETTINGS_PATH, typeid(ObjectPoolSettings), &why));
+        if (pools) {
+            pools->WarmUp();
+        } else {
+            store.FailRequired(why);
+        }
+    }
     if (!_options.withInterface) return Restart(error);
 
     if (!StartInterface(error)) return false;

@@ -34,6 +34,10 @@ TEST(HostilePlay, DamagedResourcesCostOnlyWhatIsDamagedOrStopThePlay) {
         {"DamagedSound", "Sounds/Shot.wav", "RIFF....not a wave", 0, "Sounds/Shot.wav", "result: won"},
         {"BrokenPhysicsSettings", "Settings/PhysicsSettings.json", "{\"type\": \"PhysicsSettings\", ", 1,
          "Settings/PhysicsSettings.json: malformed JSON", nullptr},
+        {"BrokenPoolSettings", "Settings/ObjectPoolSettings.json",
+         R"({"type": "ObjectPoolSettings", "objectPool": [{"prefab": null, "poolSize": 10000000}]})", 1,
+         "Settings/ObjectPoolSettings.json: at objectPool[0].poolSize: expected poolSize from 0 to 1000",
+         nullptr},
         {"BrokenLevelOrder", "Levels/_LevelOrder.json", R"({"type": "LevelOrder", "_levelDataGroup": 5})", 1,
          "Levels/_LevelOrder.json: at _levelDataGroup: expected a list", nullptr},
     };
