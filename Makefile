@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test bench sanitize format package clean
+.PHONY: all deps configure build run test bench sanitize fuzz format package clean
 
 all: build
 
@@ -37,6 +37,22 @@ sanitize: deps
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	UBSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
+
+# Long runs of the fuzz targets (clang builds them with the tests): the smoke runs first
+# seed each corpus ($(BUILD)/tests/fuzz_corpus_<target>) from the shipped files, then each
+# target runs FUZZ_SECONDS; FUZZ_ARGS adds libFuzzer flags (FUZZ_ARGS="-jobs=3 -workers=3").
+FUZZ_SECONDS ?= 600
+FUZZ_ARGS ?=
+FUZZ_TARGETS = FuzzTemplateLoader FuzzTiledMap FuzzCsvReader FuzzLocalization
+fuzz: build
+	ctest --test-dir $(BUILD) -R _smoke --output-on-failure
+	@cd $(BUILD)/tests && export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 && \
+	for t in $(FUZZ_TARGETS); do \
+		echo "== $$t ($(FUZZ_SECONDS) s)"; \
+		../fuzz-build/tests/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+			-malloc_limit_mb=512 -max_len=65536 -print_final_stats=1 $(FUZZ_ARGS) fuzz_corpus_$$t || exit 1; \
+	done && \
+	./fuzz_save_reader.bin -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_ARGS) fuzz_corpus
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -19,6 +19,7 @@
 #include "foundation/VoidEvent.h"
 #include "gameplay/Hero.h"
 #include "gameplay/LevelPlayState.h"
+#include "level/Coin.h"
 #include "level/CoinRuntimeSet.h"
 #include "level/ExplodingBarrel.h"
 #include "level/LevelManager.h"
@@ -195,8 +196,18 @@ bool LevelSession::BuildPlayScene(std::string& error) {
         error = std::string("the play scene '") + PLAY_SCENE + "' could not be loaded";
         return false;
     }
-    if (auto pools = _app->resources().Load<ObjectPoolSettings>("Settings/ObjectPoolSettings"))
-        pools->WarmUp();
+    // The pools hold the coins and the bullets: a level cannot be played without them.
+    engine::ResourceStore& store = _app->resources();
+    if (store.Find(Coin::OBJECT_POOL_SETTINGS_PATH, ".json")) {
+        std::string why;
+        auto pools = std::dynamic_pointer_cast<ObjectPoolSettings>(
+            store.Load(Coin::OBJECT_POOL_SETTINGS_PATH, typeid(ObjectPoolSettings), &why));
+        if (pools) {
+            pools->WarmUp();
+        } else {
+            store.FailRequired(why);
+        }
+    }
     return true;
 }
 

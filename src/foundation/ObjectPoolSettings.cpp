@@ -18,7 +18,8 @@ std::shared_ptr<engine::Template> ObjectPoolSettings::GetSpawnObject(const std::
 
 KESTRUNE_REGISTER_TYPE(ObjectPoolSettingsItem, void) {
     type.Field("prefab", &ObjectPoolSettingsItem::prefab)
-        .Field("poolSize", &ObjectPoolSettingsItem::poolSize);
+        .Field("poolSize", &ObjectPoolSettingsItem::poolSize)
+        .Range(0, 1000);
 }
 
 KESTRUNE_REGISTER_TYPE(ObjectPoolSettings, engine::Asset) {

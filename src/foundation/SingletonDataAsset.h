@@ -26,7 +26,7 @@ public:
 
     // Null while no asset could be found; the next call tries again.
     static T* instance() {
-        if (!_instance) LoadAsset();
+        if (!_instance && _failedIn != engine::ResourceStore::Current()) LoadAsset();
         return _instance.get();
     }
 
@@ -54,8 +54,13 @@ public:
         std::shared_ptr<engine::Asset> loaded = store ? store->Load(path(), typeid(T), &error) : nullptr;
         std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(loaded);
         if (!typed) {
+            if (store && !error.empty() && error.rfind("Resource not found", 0) != 0) {
+                // There but broken: the game cannot go on without it, and asking again says the same.
+                _failedIn = store;
+                store->FailRequired(error);
+                return;
+            }
             engine::Log::Error("No asset found at path " + path() + ", please create asset in editor");
-            if (!error.empty() && error.rfind("Resource not found", 0) != 0) engine::Log::Error(error);
             return;
         }
         _instance = typed;
@@ -66,10 +71,15 @@ public:
     static void CreateAsset() {}  // an editor step; nothing to do in the game
 
     // Forgets the held asset, so the next use loads it again (a new resource store, a test).
-    static void ResetInstance() { _instance.reset(); }
+    static void ResetInstance() {
+        _instance.reset();
+        _failedIn = nullptr;
+    }
 
     virtual void OnLoaded() = 0;
 
 protected:
     static inline std::shared_ptr<T> _instance;
+    // The store whose copy of the asset is broken: not tried again while it lasts.
+    static inline engine::ResourceStore* _failedIn = nullptr;
 };

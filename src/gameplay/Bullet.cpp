@@ -187,6 +187,7 @@ void Bullet::SpawnImpact(Vec2 point) {
 KESTRUNE_REGISTER_TYPE(Bullet, engine::Behaviour) {
     type.Field("speed", &Bullet::speed)
         .Field("bounceCount", &Bullet::bounceCount)
+        .Range(0, 1000)
         .Field("damage", &Bullet::damage)
         .Field("ignoreBumpers", &Bullet::ignoreBumpers)
         .Field("spriteObject", &Bullet::spriteObject)

@@ -142,8 +142,11 @@ void LevelManager::Update() {
 KESTRUNE_REGISTER_TYPE(LevelManager, engine::Behaviour) {
     type.Field("editorLevelImageName", &LevelManager::editorLevelImageName)
         .Field("shotCount", &LevelManager::shotCount)
+        .Range(0, 100)
         .Field("stars3", &LevelManager::stars3)
+        .Range(0, 100)
         .Field("stars2", &LevelManager::stars2)
+        .Range(0, 100)
         .Field("order", &LevelManager::order)
         .Method("CleanUpLevel", &LevelManager::CleanUpLevel);
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Log.h"
+
 namespace Kestrune {
 
 Spreadsheet::Spreadsheet() {
@@ -78,6 +80,17 @@ void Spreadsheet::FromCSV(std::string_view csv) {
         }
     }
 
+    // Short rows are padded to the longest: a few kilobytes of line feeds and
+    // commas would otherwise ask for billions of cells.
+    if (static_cast<double>(finished.size()) * static_cast<double>(longest) > MAX_CELLS) {
+        engine::Log::Error("A sheet of " + std::to_string(finished.size()) + " rows and " +
+                           std::to_string(longest) + " columns is more than " + std::to_string(MAX_CELLS) +
+                           " cells; read as empty");
+        _rows = 1;
+        _columns = 1;
+        _cells.assign(1, std::string());
+        return;
+    }
     _rows = static_cast<int32_t>(finished.size());
     _columns = static_cast<int32_t>(longest);
     _cells.assign(static_cast<size_t>(_rows) * _columns, std::nullopt);

@@ -20,6 +20,8 @@ namespace Kestrune {
 class Spreadsheet {
 public:
     using Cell = std::optional<std::string>;
+    // The most cells a sheet read from CSV may have (rows times the longest row).
+    static constexpr size_t MAX_CELLS = size_t{1} << 22;
 
     Spreadsheet();  // one row of one empty cell, as the empty text reads
     explicit Spreadsheet(std::string_view csv);

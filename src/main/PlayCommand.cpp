@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -15,7 +16,7 @@ namespace {
 
 bool ParseAngle(const std::string& text, float& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
 // Game seconds after the result: the result screen with its coins counting, then settled.
@@ -89,6 +90,11 @@ int Play(const std::vector<std::string>& args) {
         std::fprintf(stderr, "kestrune play: %s\n", error.c_str());
         return 1;
     }
+    if (!session.app().resources().RequiredFailure().empty()) {
+        std::fprintf(stderr,
+                     "kestrune play: stopped: a file the game needs does not load (the error above)\n");
+        return 1;
+    }
 
     if (headless) {
         if (!pictures.empty()) {
@@ -117,6 +123,11 @@ int Play(const std::vector<std::string>& args) {
             session.app().SaveScreenshot(std::filesystem::path(pictures) / "result_done.png");
         }
         if (!screenshot.empty() && !session.app().SaveScreenshot(screenshot)) return 1;
+        if (!session.app().resources().RequiredFailure().empty()) {
+            std::fprintf(stderr,
+                         "kestrune play: stopped: a file the game needs does not load (the error above)\n");
+            return 1;
+        }
         std::printf("%s\n", result.c_str());
         return 0;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,7 +31,11 @@ public:
     void Save() { _saveFile->Save(); }
 
 private:
-    void Add(const char* key, int amount) { _saveFile->SetInt(key, _saveFile->GetInt(key, 0) + amount); }
+    // Held at the 32-bit limit like the balances, never wrapped to a negative count.
+    void Add(const char* key, int amount) {
+        const int64_t sum = static_cast<int64_t>(_saveFile->GetInt(key, 0)) + amount;
+        _saveFile->SetInt(key, static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX)));
+    }
 
     std::string _fileName;
     std::unique_ptr<SaveFile> _saveFile;

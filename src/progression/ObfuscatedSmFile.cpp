@@ -17,6 +17,7 @@ ObfuscatedSmFile::ObfuscatedSmFile(const std::string& name, const std::string& f
       _folder(folder),
       _filePath(folder + "/" + DataFileName(name)),
       _tempPath(folder + "/" + TempFileName(name)),
+      _backupPath(folder + "/" + BackupFileName(name)),
       _maskRandom(std::random_device{}()) {
     Load();
 }
@@ -27,6 +28,9 @@ std::string ObfuscatedSmFile::DataFileName(const std::string& name) {
 std::string ObfuscatedSmFile::TempFileName(const std::string& name) {
     return TamberHash::GetHash(name) + "_temp.dat";
 }
+std::string ObfuscatedSmFile::BackupFileName(const std::string& name) {
+    return TamberHash::GetHash(name) + "_backup.dat";
+}
 
 bool ObfuscatedSmFile::ReadFile(const std::string& path, SaveFileData& data, std::string& problem,
                                 bool& digestOnly) {
@@ -34,7 +38,10 @@ bool ObfuscatedSmFile::ReadFile(const std::string& path, SaveFileData& data, std
     digestOnly = false;
     if (!_fs->ReadAll(path, bytes, problem)) return false;
     const SaveReadResult result = SaveFileFormat::Read(bytes, data);
-    if (result.Ok()) return true;
+    if (result.Ok()) {
+        _soundBytes = std::move(bytes);
+        return true;
+    }
     digestOnly = result.status == SaveReadResult::DIGEST_MISMATCH;
     problem = result.message;
     return false;
@@ -51,10 +58,16 @@ void ObfuscatedSmFile::Load() {
             _stringValues = std::move(data.strings);
             return;
         }
+        // Moved aside before anything can save over it: the player's progress
+        // may still be read out of it by hand.
+        const std::string aside = _filePath + ".damaged";
+        std::string renameProblem;
+        const bool kept = _fs->Rename(_filePath, aside, renameProblem);
+        const std::string where = kept ? "kept as " + aside : "it could not be moved aside: " + renameProblem;
         if (digestOnly) {
-            engine::Log::Error("Corrupt file: " + _filePath);
+            engine::Log::Error("Corrupt file: " + _filePath + " (its digest does not match); " + where);
         } else {
-            engine::Log::Error("Corrupt File: " + _filePath + "\nMessage: " + problem);
+            engine::Log::Error("Corrupt File: " + _filePath + "\nMessage: " + problem + "\n" + where);
         }
     }
     // A save that was cut off after its temporary file was complete (or a data
@@ -71,6 +84,17 @@ void ObfuscatedSmFile::Load() {
             return;
         }
         engine::Log::Warning("Ignored the unfinished temporary file " + _tempPath + ": " + tempProblem);
+    }
+    if (_fs->Exists(_backupPath)) {
+        std::string backupProblem;
+        if (ReadFile(_backupPath, data, backupProblem, digestOnly)) {
+            engine::Log::Warning("Recovered " + _filePath + " from its last good copy " + _backupPath);
+            _intValues = std::move(data.ints);
+            _stringValues = std::move(data.strings);
+            _dirty = true;
+            return;
+        }
+        engine::Log::Error("The last good copy " + _backupPath + " cannot be read either: " + backupProblem);
     }
     Clear();
 }
@@ -91,11 +115,25 @@ bool ObfuscatedSmFile::Save() {
     data.ints = _intValues;
     data.strings = _stringValues;
     std::string error;
-    if (!engine::WriteFileAtomic(*_fs, _filePath, _tempPath, SaveFileFormat::Write(data), error)) {
+    // The file about to be replaced was sound: it becomes the last good copy,
+    // for the day the new one is damaged on disk.
+    if (!_soundBytes.empty() && _backedUp != _soundBytes) {
+        if (engine::WriteFileAtomic(*_fs, _backupPath, _backupPath + ".temp", _soundBytes, error)) {
+            _backedUp = _soundBytes;
+        } else {
+            engine::Log::Warning("Could not keep a copy of " + _filePath + " in " + _backupPath + ": " +
+                                 error);
+        }
+    }
+    std::string bytes = SaveFileFormat::Write(data);
+    if (!engine::WriteFileAtomic(*_fs, _filePath, _tempPath, bytes, error)) {
+        const bool kept = _fs->Exists(_filePath);
         engine::Log::Error("Could not save " + _filePath + ": " + error +
-                           " (the previous file is kept and the save is tried again next time)");
+                           (kept ? " (the previous file is kept and the save is tried again next time)"
+                                 : " (the save is tried again next time)"));
         return false;
     }
+    _soundBytes = std::move(bytes);
     _dirty = false;
     return true;
 }

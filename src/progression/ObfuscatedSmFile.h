@@ -15,7 +15,8 @@ namespace Kestrune {
 // detects damage and hand edits. See SaveFileFormat.h for the bytes.
 //
 // Files live at <folder>/<hash(name)>.dat and are written through
-// <hash(name)>_temp.dat. One instance per logical name per run: two would
+// <hash(name)>_temp.dat; the file it replaces is kept as <hash(name)>_backup.dat,
+// read when the data file is found damaged. One instance per logical name per run: two would
 // each write their own view over the other.
 class ObfuscatedSmFile : public SaveFile {
 public:
@@ -30,6 +31,8 @@ public:
 
     static std::string DataFileName(const std::string& name);  // "<hash>.dat"
     static std::string TempFileName(const std::string& name);  // "<hash>_temp.dat"
+    // The file as it was before the last save: "<hash>_backup.dat".
+    static std::string BackupFileName(const std::string& name);
 
     int32_t versionNumber = 0;
 
@@ -55,6 +58,7 @@ public:
 
     const std::string& FilePath() const { return _filePath; }
     const std::string& TempPath() const { return _tempPath; }
+    const std::string& BackupPath() const { return _backupPath; }
     bool IsDirty() const { return _dirty; }
 
 private:
@@ -71,6 +75,11 @@ private:
     std::string _folder;
     std::string _filePath;
     std::string _tempPath;
+    std::string _backupPath;
+    // The bytes of the data file when they are known sound (read or written by
+    // this run), and those the backup was last written with.
+    std::string _soundBytes;
+    std::string _backedUp;
     bool _dirty = false;
     std::unordered_map<std::string, int32_t> _loadedInts;
     std::unordered_map<std::string, int64_t> _loadedLongs;

@@ -233,6 +233,32 @@ TEST_F(BulletFlight, ADestroyBulletWallEndsTheFlightWithoutABounceOrAnImpact) {
     EXPECT_EQ(despawns.size(), 1u);
 }
 
+// A wall turned by `degrees` about its centre, met on its left face by a bullet
+// flying right: the bullet leaves along the mirror image of its path in the face.
+TEST_F(BulletFlight, AngledWallsReflectTheFlightAboutTheirFace) {
+    for (float degrees : {0.0f, 30.0f, -30.0f, 45.0f, -60.0f}) {
+        SCOPED_TRACE(std::to_string(degrees) + " degrees");
+        GameObject* wall = Wall("slant", {2, 0}, {0.5f, 8});
+        wall->transform()->SetRotation(degrees);
+        wall->GetComponent<engine::BoxCollider2D>()->Rebuild();
+        Frames(1);
+        Bullet* bullet = Fire({0, 0}, {1, 0});
+        const int bounces = bullet->GetBouncesLeft();
+        for (int frame = 0; frame < 60 && bullet->GetBouncesLeft() == bounces; ++frame) Frames(1);
+        ASSERT_EQ(bullet->GetBouncesLeft(), bounces - 1);
+        const float r = degrees * engine::math::DEG2RAD;
+        const Vec2 normal{-std::cos(r), -std::sin(r)};
+        const Vec2 in{1, 0};
+        const Vec2 expected = in - normal * (2 * Vec2::Dot(in, normal));
+        const Vec2 out = bullet->Velocity().Normalized();
+        EXPECT_NEAR(out.x, expected.x, 0.02f);
+        EXPECT_NEAR(out.y, expected.y, 0.02f);
+        GameObject::Destroy(wall);
+        engine::ObjectPool::Release(bullet->gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(BulletFlight, SlowdownHalvesTheSpeedButWallsAreToldTheLaunchSpeed) {
     GameObject* cameraObject = GameObject::Create("camera");
     auto* camera = cameraObject->AddComponent<GameCamera>();
@@ -265,30 +291,39 @@ TEST_F(BulletFlight, SlowdownHalvesTheSpeedButWallsAreToldTheLaunchSpeed) {
 }
 
 TEST_F(BulletFlight, AWallMovingOntoTheBulletMakesItStepBackAlongItsPath) {
-    Bullet* bullet = Fire({0, 0}, {1, 0});
-    bullet->speed = 5.0f;
-    bullet->FireBullet({1, 0}, false);  // 0.1 units a step
-    std::vector<Vec2> path;
-    for (int i = 0; i < 8; ++i) {
-        path.push_back(PositionOf(bullet));
+    // Head on, and slanting up the screen: the steps back follow the path itself.
+    for (Vec2 direction : {Vec2{1, 0}, Vec2{0.6f, 0.8f}}) {
+        SCOPED_TRACE("flying along " + std::to_string(direction.x) + ", " + std::to_string(direction.y));
+        Bullet* bullet = Fire({0, 0}, direction);
+        bullet->speed = 5.0f;
+        bullet->FireBullet(direction, false);  // 0.1 units a step
+        std::vector<Vec2> path;
+        for (int i = 0; i < 8; ++i) {
+            path.push_back(PositionOf(bullet));
+            Frames(1);
+        }
+        const Vec2 now = PositionOf(bullet);  // path[7] + one step
+        ASSERT_NEAR(Vec2::Distance(now, direction * 0.8f), 0.0f, 1e-4f);
+
+        // A wall arrives over the bullet and its last three recorded positions, across the path.
+        HitProbe* wall = ProbeWall("door", direction * 0.62f, {0.4f, 2}, 1);
+        wall->transform()->SetRotation(std::atan2(direction.y, direction.x) * engine::math::RAD2DEG);
+        wall->gameObject()->GetComponent<engine::BoxCollider2D>()->Rebuild();
+        for (int back = 1; back <= 4; ++back) {
+            Frames(1);
+            EXPECT_NEAR(Vec2::Distance(PositionOf(bullet), path[8 - back]), 0.0f, 1e-4f) << "rewind " << back;
+            EXPECT_NEAR(Vec2::Distance(bullet->Velocity(), direction * 5.0f), 0.0f, 1e-4f);
+        }
+        EXPECT_EQ(wall->enters, 0) << "stepping back costs nothing";
+        EXPECT_EQ(bullet->GetBouncesLeft(), 10);
+
+        Frames(2);  // out of it now: the ray meets the wall and the bullet bounces straight back
+        EXPECT_EQ(wall->enters, 1);
+        EXPECT_NEAR(Vec2::Distance(bullet->Velocity().Normalized(), direction * -1.0f), 0.0f, 0.02f);
+        GameObject::Destroy(wall->gameObject());
+        engine::ObjectPool::Release(bullet->gameObject());
         Frames(1);
     }
-    const Vec2 now = PositionOf(bullet);  // path[7] + one step
-    ASSERT_NEAR(now.x, 0.8f, 1e-4f);
-
-    // A wall arrives over the bullet and its last three recorded positions.
-    HitProbe* wall = ProbeWall("door", {0.62f, 0}, {0.4f, 2}, 1);
-    for (int back = 1; back <= 4; ++back) {
-        Frames(1);
-        EXPECT_NEAR(PositionOf(bullet).x, path[8 - back].x, 1e-4f) << "rewind " << back;
-        EXPECT_EQ(bullet->Velocity(), Vec2(5, 0));
-    }
-    EXPECT_EQ(wall->enters, 0) << "stepping back costs nothing";
-    EXPECT_EQ(bullet->GetBouncesLeft(), 10);
-
-    Frames(2);  // out of it now: the ray meets the wall and the bullet bounces
-    EXPECT_EQ(wall->enters, 1);
-    EXPECT_LT(bullet->Velocity().x, 0.0f);
 }
 
 TEST_F(BulletFlight, StartingInsideAWallWithNoHistoryCostsABouncePerStep) {

@@ -108,15 +108,16 @@ struct RecordCase {
     int previous;
     int shotsUsed;
     bool skip;
+    int starsShown;  // this play's stars; -1 when a skip won it
     int storedAfter;
 };
 
 TEST(LevelPlayState, RecordsAreKeptOrImproved) {
     const RecordCase cases[] = {
-        {"replayed 3-star level finished with 2", 3, 3, false, 3},
-        {"record -1 finished with 1 star", -1, 5, false, 1},
-        {"airstrike on a 3-star level", 3, 1, true, -1},
-        {"first win", 0, 3, false, 2},
+        {"replayed 3-star level finished with 2", 3, 3, false, 2, 3},
+        {"record -1 finished with 1 star", -1, 5, false, 1, 1},
+        {"airstrike on a 3-star level", 3, 1, true, -1, -1},
+        {"first win", 0, 3, false, 2, 2},
     };
     for (const auto& c : cases) {
         LevelFixture f;
@@ -128,7 +129,7 @@ TEST(LevelPlayState, RecordsAreKeptOrImproved) {
         ASSERT_TRUE(f.state.CheckForWin()) << c.name;
         EXPECT_EQ(f.state.StartLevelStars(), c.previous) << c.name;
         EXPECT_EQ(f.Record(), c.storedAfter) << c.name;
-        EXPECT_EQ(f.state.GetStarCount(), c.skip ? -1 : f.state.GetStarCount()) << c.name;
+        EXPECT_EQ(f.state.GetStarCount(), c.starsShown) << c.name;
     }
 }
 

@@ -129,6 +129,17 @@ TEST_F(ZombieTest, DeathLeavesTheSetAtTheEndOfTheFrameAndARagdollInTheLevel) {
     EXPECT_TRUE(ragdoll->Find("Torso/Head")->GetComponent<engine::HingeJoint2D>());
 }
 
+TEST_F(ZombieTest, ABodyKillSpillsTheBodyShotCoinsOnly) {
+    ZombieController* z = Spawn();
+    z->coinsPerBodyshot = 4;
+    z->coinsPerHeadshot = 7;
+    Body(z)->BulletEnter(nullptr, {0, 0.8f}, {1, 0}, 1, 20, {-1, 0});
+    ASSERT_TRUE(z->IsKilled());
+    EXPECT_EQ(coins->Items.size(), 4u);
+    Body(z)->BulletEnter(nullptr, {0, 0.8f}, {1, 0}, 1, 20, {-1, 0});  // a dead zombie spills nothing more
+    EXPECT_EQ(coins->Items.size(), 4u);
+}
+
 TEST_F(ZombieTest, HeadshotTakesTheHeadOffAndSpillsItsCoinsUpwards) {
     ZombieController* z = Spawn();
     z->coinsPerHeadshot = 3;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "localization/KeyedSpreadsheet.h"
 #include "localization/Spreadsheet.h"
 #include "support/TempFolder.h"
@@ -55,6 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
                             3,
                             {"a", NONE, NONE, "b", "c", "d", "", "", NONE}}),
     [](const testing::TestParamInfo<CsvCase>& info) { return info.param.name; });
+
+// Padding short rows to a long one would ask for billions of cells from a few kilobytes.
+TEST(Spreadsheet, ASheetBeyondTheCellLimitReadsAsEmpty) {
+    const std::string csv = std::string(30000, '\n') + std::string(30000, ',');
+    engine::LogCapture log;
+    const Spreadsheet sheet(csv);
+    EXPECT_EQ(sheet.rows(), 1);
+    EXPECT_EQ(sheet.columns(), 1);
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "A sheet of 30001 rows and 30001 columns is more than"));
+}
 
 TEST(Spreadsheet, OutsideTheGridIsNull) {
     Spreadsheet sheet("a,b\nc");

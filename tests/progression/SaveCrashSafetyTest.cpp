@@ -6,15 +6,20 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "progression/ObfuscatedSmFile.h"
+#include "progression/SaveFileFormat.h"
 #include "support/TempFolder.h"
 
 using namespace Kestrune;
@@ -100,6 +105,71 @@ TEST(SaveCrashSafety, KillsAtRandomMomentsNeverLoseTheFile) {
     EXPECT_GT(acknowledged, KILLS);  // the child got real work done between kills
 }
 
+// Whether each file the game keeps in `folder` reads back whole: save files
+// pass their digest, preferences parse, every analytics line is one event.
+// Temporary files of a write in progress may be cut short; nothing else may.
+std::string FirstUnsoundFile(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const bool unfinishedWrite = name.ends_with("_temp.dat") || name.ends_with(".temp") ||
+                                     name.ends_with(".tmp") || name.ends_with(".damaged");
+        if (!entry.is_regular_file() || unfinishedWrite) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        if (name.ends_with(".dat")) {
+            SaveFileData data;
+            if (!SaveFileFormat::Read(bytes, data).Ok()) return name;
+        } else if (name.ends_with(".json")) {
+            if (!nlohmann::json::parse(bytes, nullptr, false).is_object()) return name;
+        } else if (name.ends_with(".jsonl")) {
+            if (!bytes.empty() && bytes.back() != '\n') return name + " (a cut-off line)";
+            std::istringstream lines(bytes);
+            for (std::string line; std::getline(lines, line);) {
+                if (!nlohmann::json::parse(line, nullptr, false).is_object()) return name + ": " + line;
+            }
+        } else {
+            return name + " (a file of no known kind)";
+        }
+    }
+    return "";
+}
+
+// The whole game, killed at moments through a scripted play-through (start
+// screen, a won level, a lost one, a replay, the menus) that saves progress,
+// preferences and analytics as it goes: every file stays sound after each kill.
+TEST(SaveCrashSafety, KillsDuringAScriptedPlayThroughLeaveEveryFileSound) {
+    testing_support::TempFolder data, pictures;
+    const std::string program = std::string(KESTRUNE_BINARY_DIR) + "/kestrune";
+    const std::string script = std::string(KESTRUNE_SOURCE_DIR) + "/resources/Scripts/FullFlow.script";
+    std::mt19937 random(2024);
+    constexpr int KILLS = 6;
+    int filesChecked = 0;
+    for (int round = 0; round < KILLS; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            ::execl(program.c_str(), program.c_str(), "script", script.c_str(), "--headless", "--data-dir",
+                    data.Path().c_str(), "--screenshots", pictures.Path().c_str(), nullptr);
+            ::_exit(127);
+        }
+        // The play-through takes about five seconds: kills land all over it.
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(300, 5000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 127) << "kestrune could not be started";
+        EXPECT_EQ(FirstUnsoundFile(data.Path()), "") << "after kill " << round;
+        filesChecked += static_cast<int>(std::distance(std::filesystem::directory_iterator(data.Path()),
+                                                       std::filesystem::directory_iterator()));
+    }
+    std::printf("[play-through kills] %d kills, %d files checked sound\n", KILLS, filesChecked);
+    EXPECT_GT(filesChecked, KILLS);
+}
+
 // Passes every call to the real file system, except the k-th of a save, which fails.
 class FaultyFileSystem final : public engine::FileSystem {
 public:
@@ -181,8 +251,16 @@ TEST(SaveCrashSafety, EveryFailingFileOperationKeepsThePreviousContents) {
     file.SetString("note", "old");
     fs.Arm(0, FaultyFileSystem::Fault::FAIL);
     ASSERT_TRUE(file.Save());
+    const int opsPerWrite = fs.Count();
+    ASSERT_GE(opsPerWrite, 6);  // open, write, flush, sync, close, rename, sync folder
+    // Every later save first keeps the file it replaces as the last good copy.
+    file.SetInt("coins", 100);
+    file.SetString("note", "old");
+    file.SetInt("warm", 1);
+    fs.Arm(0, FaultyFileSystem::Fault::FAIL);
+    ASSERT_TRUE(file.Save());
     const int opsPerSave = fs.Count();
-    ASSERT_GE(opsPerSave, 6);  // open, write, flush, sync, close, rename, sync folder
+    ASSERT_EQ(opsPerSave, 2 * opsPerWrite);
 
     int checked = 0, value = 100;
     for (auto fault : {FaultyFileSystem::Fault::FAIL, FaultyFileSystem::Fault::DISK_FULL}) {
@@ -191,9 +269,19 @@ TEST(SaveCrashSafety, EveryFailingFileOperationKeepsThePreviousContents) {
             file.SetString("note", "new " + std::to_string(value));
             fs.Arm(k, fault);
             engine::LogCapture log;
-            ASSERT_FALSE(file.Save()) << "k=" << k;
+            const bool saved = file.Save();
             const std::string op = fs.FailedOp();
             SCOPED_TRACE("failed " + op + " (operation " + std::to_string(k) + ")");
+            if (k <= opsPerWrite) {
+                // Only the copy failed: the save itself goes through.
+                EXPECT_TRUE(saved);
+                EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Could not keep a copy"));
+                ObfuscatedSmFile reread("faulty", folder.Path(), engine::FileSystem::Native());
+                EXPECT_EQ(reread.GetInt("coins", -1), value);
+                ++checked;
+                continue;
+            }
+            ASSERT_FALSE(saved) << "k=" << k;
             EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Could not save"));
             EXPECT_TRUE(file.IsDirty());
 
@@ -215,8 +303,8 @@ TEST(SaveCrashSafety, EveryFailingFileOperationKeepsThePreviousContents) {
         }
     }
     std::printf(
-        "[fault figures] %d operations per save, %d injected failures (each operation failing, and a full "
-        "disk), previous contents kept every time\n",
+        "[fault figures] %d operations per save (the last good copy, then the file), %d injected failures "
+        "(each operation failing, and a full disk), previous contents kept every time\n",
         opsPerSave, checked);
 }
 

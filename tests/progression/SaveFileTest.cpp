@@ -6,6 +6,7 @@
 #include <climits>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
@@ -223,6 +224,78 @@ TEST_F(SaveFileTest, AnUnfinishedSaveIsRecoveredFromItsTemporaryFile) {
     WriteBytes(temp, saved.substr(0, saved.size() - 3));
     auto f = Open();
     EXPECT_EQ(f->GetInt("coins", 0), 99);
+}
+
+// One flipped bit must not cost the player everything: the damaged file is
+// moved aside before a save can replace it, and the file as it was before the
+// last save comes back.
+TEST_F(SaveFileTest, ADamagedFileIsKeptAsideAndTheLastGoodCopyReturns) {
+    {
+        auto f = Open();
+        f->SetInt("stars", 30);
+        ASSERT_TRUE(f->Save());
+        f->SetInt("stars", 33);
+        ASSERT_TRUE(f->Save());
+    }
+    const std::string backup = folder.File(ObfuscatedSmFile::BackupFileName("test"));
+    // One bit of the first stored value (after version, ticks, count and its key).
+    std::string damaged = ReadBytes(DataPath());
+    damaged[4 + 8 + 4 + 33] ^= 0x10;
+    WriteBytes(DataPath(), damaged);
+    {
+        LogCapture log;
+        auto f = Open();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "kept as " + DataPath() + ".damaged"));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "Recovered " + DataPath() + " from its last good copy"));
+        EXPECT_EQ(f->GetInt("stars", 0), 30);  // the save before the damaged one
+        ASSERT_TRUE(f->Save());
+    }
+    EXPECT_EQ(ReadBytes(DataPath() + ".damaged"), damaged);
+    auto again = Open();
+    EXPECT_EQ(again->GetInt("stars", 0), 30);
+
+    // With the backup damaged too, both are kept on disk and the game starts afresh.
+    WriteBytes(DataPath(), damaged);
+    WriteBytes(backup, damaged);
+    LogCapture log;
+    auto fresh = Open();
+    EXPECT_EQ(fresh->GetInt("stars", -1), -1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "The last good copy " + backup + " cannot be read either"));
+    EXPECT_EQ(ReadBytes(backup), damaged);
+}
+
+// Stored integers are masked: the value record alone never shows the number.
+TEST_F(SaveFileTest, IntegersAreStoredMaskedWithAMaskBesideThem) {
+    {
+        auto f = Open();
+        for (int i = 0; i < 16; ++i) f->SetInt("level" + std::to_string(i), 1000 + i);
+        ASSERT_TRUE(f->Save());
+    }
+    SaveFileData data;
+    ASSERT_TRUE(SaveFileFormat::Read(ReadBytes(DataPath()), data).Ok());
+    int plain = 0;
+    std::set<int32_t> masks;
+    for (int i = 0; i < 16; ++i) {
+        const std::string key = "level" + std::to_string(i);
+        const int32_t* value = data.ints.Find(TamberHash::GetHash(key));
+        const int32_t* mask = data.ints.Find(TamberHash::GetHash(key + ObfuscatedSmFile::MASK_SUFFIX));
+        ASSERT_TRUE(value && mask) << key;
+        EXPECT_EQ(*value ^ *mask, 1000 + i);
+        EXPECT_GE(*mask, 0);
+        plain += *value == 1000 + i;
+        masks.insert(*mask);
+    }
+    EXPECT_LE(plain, 1);
+    EXPECT_GE(masks.size(), 15u);
+}
+
+TEST_F(SaveFileTest, AFailedFirstSaveDoesNotClaimAnEarlierFileIsKept) {
+    ObfuscatedSmFile f("test", folder.File("missing/folder"), engine::FileSystem::Native());
+    f.SetInt("coins", 5);
+    LogCapture log;
+    EXPECT_FALSE(f.Save());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "(the save is tried again next time)"));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "previous file is kept"));
 }
 
 TEST_F(SaveFileTest, OutOfCalendarTicksGiveTheDefault) {

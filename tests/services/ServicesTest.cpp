@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "services/AchievementManager.h"
 #include "services/Achievements.h"
 #include "services/GameAnalyticsEventManager.h"
@@ -78,6 +80,17 @@ TEST(AchievementManager, CountersAlwaysAndServiceStepsOnlyWhenSignedIn) {
     EXPECT_EQ(data->GetDaysPlayedCount(), 1);
     EXPECT_EQ(data->GetHeroCount(), 1);
     EXPECT_EQ(data->GetCoinsEarnedCount(), 250);
+}
+
+// Balances stop at the 32-bit limit; the counter of coins ever earned must stop
+// there too instead of wrapping to a negative count.
+TEST(AchievementManager, TheCoinsEarnedCounterHoldsAtItsLimit) {
+    testing_support::ProgressionWorld world;
+    AchievementManager::IncrementAllCoinsEarned(INT32_MAX - 10);
+    AchievementManager::IncrementAllCoinsEarned(250);
+    AchievementManager::IncrementAllCoinsEarned(INT32_MAX);
+    world.Relaunch();
+    EXPECT_EQ(AchievementManager::GetSaveData()->GetCoinsEarnedCount(), INT32_MAX);
 }
 
 TEST(GooglePlayManager, SignInRaisesTheEventAndARefusalIsOnlyLogged) {

@@ -115,7 +115,8 @@ Application::~Application() {
     _world.reset();
     if (_sdlEventsConnection) SdlEvents::Unsubscribe(_sdlEventsConnection);
     if (_sdlAppEventsConnection) SdlEvents::Unsubscribe(_sdlAppEventsConnection);
-    _systems.clear();
+    // Last added first: a later system may hold an earlier one (the interface holds the renderer).
+    while (!_systems.empty()) _systems.pop_back();
     _resources.reset();
 }
 

@@ -1,5 +1,8 @@
 #include "engine/assets/FieldCodec.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "engine/assets/Asset.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/TypeRegistry.h"
@@ -28,9 +31,57 @@ const char* JsonTypeName(const nlohmann::json& j) {
     }
 }
 
+std::string NumberText(double d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", d);
+    return text;
+}
+
+bool ReadFiniteNumber(const nlohmann::json& j, double& out, LoadContext& ctx) {
+    if (!j.is_number()) return ctx.Error(std::string("expected a number, got ") + JsonTypeName(j));
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > NUMBER_FIELD_LIMIT) {
+        return ctx.Error("expected a number from -" + NumberText(NUMBER_FIELD_LIMIT) + " to " +
+                         NumberText(NUMBER_FIELD_LIMIT) + ", got " + JsonExcerpt(j));
+    }
+    if (d != 0 && std::fabs(d) < std::numeric_limits<float>::min())
+        return ctx.Error("the number " + JsonExcerpt(j) + " is too close to zero to hold");
+    out = d;
+    return true;
+}
+
+bool ReadWhole(const nlohmann::json& j, int64_t low, uint64_t high, LoadContext& ctx) {
+    auto outside = [&] {
+        return ctx.Error("expected a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", got " + JsonExcerpt(j));
+    };
+    if (j.is_number_unsigned()) return j.get<uint64_t>() <= high || outside();
+    if (j.is_number_integer()) {
+        const int64_t v = j.get<int64_t>();
+        return (v >= low && (v < 0 || static_cast<uint64_t>(v) <= high)) || outside();
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d))
+            return ctx.Error("expected a whole number, got " + JsonExcerpt(j));
+        // Compared as doubles: `high + 1` is a power of two for every integer type, so exact.
+        const double above = static_cast<double>(high / 2 + 1) * 2.0;
+        return (d >= static_cast<double>(low) && d < above) || outside();
+    }
+    return ctx.Error(std::string("expected a whole number, got ") + JsonTypeName(j));
+}
+
+bool ReadField(const FieldInfo& field, void* owner, const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_number() && !(j.get<double>() >= field.minimum && j.get<double>() <= field.maximum)) {
+        return ctx.Error("expected " + field.name + " from " + NumberText(field.minimum) + " to " +
+                         NumberText(field.maximum) + ", got " + JsonExcerpt(j));
+    }
+    return field.read(owner, j, ctx);
+}
+
 bool ReadValueStruct(std::type_index type, void* value, const nlohmann::json& j, LoadContext& ctx) {
     const TypeInfo* info = TypeRegistry::Get().Find(type);
-    if (!info) return ctx.Error(std::string("no registered value type for this field (") + type.name() + ")");
+    if (!info) return ctx.Error("no registered value type for this field (" + TypeNameOf(type) + ")");
     if (!j.is_object())
         return ctx.Error(std::string("expected an object for ") + info->name + ", got " + JsonTypeName(j));
     bool ok = true;
@@ -41,7 +92,7 @@ bool ReadValueStruct(std::type_index type, void* value, const nlohmann::json& j,
             ok = ctx.Error("unknown field '" + it.key() + "' on " + info->name);
             continue;
         }
-        ok = f->read(value, it.value(), ctx) && ok;
+        ok = ReadField(*f, value, it.value(), ctx) && ok;
     }
     return ok;
 }
@@ -51,7 +102,7 @@ std::shared_ptr<Asset> ReadAssetPath(const nlohmann::json& j, std::type_index wa
     ok = true;
     if (j.is_null()) return nullptr;
     if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>()[0] != '@') {
-        ok = ctx.Error("expected an asset path \"@Path/To/Asset\", got " + j.dump());
+        ok = ctx.Error("expected an asset path \"@Path/To/Asset\", got " + JsonExcerpt(j));
         return nullptr;
     }
     const std::string path = j.get<std::string>().substr(1);
@@ -62,16 +113,29 @@ std::shared_ptr<Asset> ReadAssetPath(const nlohmann::json& j, std::type_index wa
     }
     std::string error;
     std::shared_ptr<Asset> asset = store->Load(path, wanted, &error);
-    if (!asset) ok = ctx.Error(error);
+    if (asset) return asset;
+    if (ResourceStore::IsOptionalType(wanted)) {
+        // A lost sound or picture costs only itself, never the object that uses it.
+        store->ReportOnce(error + " (left out wherever it is used)");
+        return nullptr;
+    }
+    ok = ctx.Error(error);
     return asset;
 }
 
 bool ReadEnum(std::type_index type, int& out, const nlohmann::json& j, LoadContext& ctx) {
+    const auto* names = TypeRegistry::Get().EnumNames(type);
     if (j.is_number_integer()) {
-        out = j.get<int>();
+        if (!ReadWhole(j, INT32_MIN, INT32_MAX, ctx)) return false;
+        const int64_t v = j.get<int64_t>();
+        if (names) {
+            bool known = false;
+            for (const auto& [name, value] : *names) known = known || value == v;
+            if (!known) return ctx.Error("no value " + JsonExcerpt(j) + " in this list of choices");
+        }
+        out = static_cast<int>(v);
         return true;
     }
-    const auto* names = TypeRegistry::Get().EnumNames(type);
     if (j.is_string() && names) {
         for (const auto& [name, value] : *names) {
             if (name == j.get<std::string>()) {
@@ -81,7 +145,7 @@ bool ReadEnum(std::type_index type, int& out, const nlohmann::json& j, LoadConte
         }
         std::string known;
         for (const auto& [name, value] : *names) known += (known.empty() ? "" : ", ") + name;
-        return ctx.Error("unknown value " + j.dump() + " (one of " + known + ")");
+        return ctx.Error("unknown value " + JsonExcerpt(j) + " (one of " + known + ")");
     }
     return ctx.Error(std::string("expected a whole number") + (names ? " or a name" : "") + ", got " +
                      JsonTypeName(j));
@@ -89,14 +153,15 @@ bool ReadEnum(std::type_index type, int& out, const nlohmann::json& j, LoadConte
 
 bool ParseObjectPath(const nlohmann::json& j, LoadContext& ctx, std::string& path, std::string& typeName) {
     if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>()[0] != '#') {
-        return ctx.Error("expected an object reference \"#Child/Path\" or \"#Child:Type\", got " + j.dump());
+        return ctx.Error("expected an object reference \"#Child/Path\" or \"#Child:Type\", got " +
+                         JsonExcerpt(j));
     }
     std::string s = j.get<std::string>().substr(1);
     size_t colon = s.find(':');
     path = s.substr(0, colon);
     typeName = colon == std::string::npos ? "" : s.substr(colon + 1);
     if (colon != std::string::npos && typeName.empty())
-        return ctx.Error("missing type after ':' in " + j.dump());
+        return ctx.Error("missing type after ':' in " + JsonExcerpt(j));
     return true;
 }
 
@@ -128,6 +193,9 @@ Component* FindComponentByTypeName(GameObject* object, const std::string& typeNa
 
 namespace engine {
 
+using detail::ReadFiniteNumber;
+using detail::ReadWhole;
+
 bool ApplyFields(Object& object, const TypeInfo& type, const nlohmann::json& j, LoadContext& ctx,
                  std::initializer_list<std::string_view> reserved) {
     bool ok = true;
@@ -147,30 +215,34 @@ bool ApplyFields(Object& object, const TypeInfo& type, const nlohmann::json& j, 
             ok = ctx.Error("field '" + it.key() + "' cannot be set on " + type.name);
             continue;
         }
-        ok = f->read(owner, it.value(), ctx) && ok;
+        ok = detail::ReadField(*f, owner, it.value(), ctx) && ok;
     }
     return ok;
 }
 
 bool FieldCodec<Vec2>::Read(Vec2& out, const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-        out = {j[0].get<float>(), j[1].get<float>()};
+    const bool pair = j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number();
+    const bool named = j.is_object() && j.size() == 2 && j.contains("x") && j.contains("y") &&
+                       j["x"].is_number() && j["y"].is_number();
+    if (pair || named) {
+        double x = 0, y = 0;
+        if (!ReadFiniteNumber(pair ? j[0] : j["x"], x, ctx) ||
+            !ReadFiniteNumber(pair ? j[1] : j["y"], y, ctx))
+            return false;
+        out = {static_cast<float>(x), static_cast<float>(y)};
         return true;
     }
-    if (j.is_object() && j.size() == 2 && j.contains("x") && j.contains("y") && j["x"].is_number() &&
-        j["y"].is_number()) {
-        out = {j["x"].get<float>(), j["y"].get<float>()};
-        return true;
-    }
-    return ctx.Error("expected a vector [x, y], got " + j.dump());
+    return ctx.Error("expected a vector [x, y], got " + JsonExcerpt(j));
 }
 
 bool FieldCodec<Color>::Read(Color& out, const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float v[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return ctx.Error("expected numbers in a colour, got " + j.dump());
-            v[i] = j[i].get<float>();
+            if (!j[i].is_number()) return ctx.Error("expected numbers in a colour, got " + JsonExcerpt(j));
+            double d = 0;
+            if (!ReadFiniteNumber(j[i], d, ctx)) return false;
+            v[i] = static_cast<float>(d);
         }
         out = {v[0], v[1], v[2], v[3]};
         return true;
@@ -184,38 +256,42 @@ bool FieldCodec<Color>::Read(Color& out, const nlohmann::json& j, LoadContext& c
             }
         }
     }
-    return ctx.Error("expected a colour [r, g, b, a] or \"#rrggbb\", got " + j.dump());
+    return ctx.Error("expected a colour [r, g, b, a] or \"#rrggbb\", got " + JsonExcerpt(j));
 }
 
 bool FieldCodec<Rect>::Read(Rect& out, const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_array() && j.size() == 4) {
-        for (const auto& v : j) {
-            if (!v.is_number())
-                return ctx.Error("expected a rectangle [x, y, width, height], got " + j.dump());
+        double v[4] = {};
+        for (size_t i = 0; i < 4; ++i) {
+            if (!j[i].is_number())
+                return ctx.Error("expected a rectangle [x, y, width, height], got " + JsonExcerpt(j));
+            if (!ReadFiniteNumber(j[i], v[i], ctx)) return false;
         }
-        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+        out = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+               static_cast<float>(v[3])};
         return true;
     }
-    return ctx.Error("expected a rectangle [x, y, width, height], got " + j.dump());
+    return ctx.Error("expected a rectangle [x, y, width, height], got " + JsonExcerpt(j));
 }
 
 bool FieldCodec<LayerMask>::Read(LayerMask& out, const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_number_unsigned() || (j.is_number_integer() && j.get<int64_t>() >= 0)) {
-        out = LayerMask(j.get<uint32_t>());
+    if (j.is_number()) {
+        if (!ReadWhole(j, 0, UINT32_MAX, ctx)) return false;
+        out = LayerMask(static_cast<uint32_t>(j.get<double>()));
         return true;
     }
     if (j.is_array()) {
         LayerMask m;
         for (const auto& name : j) {
-            if (!name.is_string()) return ctx.Error("expected layer names in a mask, got " + j.dump());
+            if (!name.is_string()) return ctx.Error("expected layer names in a mask, got " + JsonExcerpt(j));
             int layer = LayerMask::NameToLayer(name.get<std::string>());
-            if (layer < 0) return ctx.Error("unknown layer " + name.dump());
+            if (layer < 0) return ctx.Error("unknown layer " + JsonExcerpt(name));
             m.value |= 1u << layer;
         }
         out = m;
         return true;
     }
-    return ctx.Error("expected a layer mask (a number or a list of layer names), got " + j.dump());
+    return ctx.Error("expected a layer mask (a number or a list of layer names), got " + JsonExcerpt(j));
 }
 
 }  // namespace engine

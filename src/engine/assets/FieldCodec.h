@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/LoadContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -32,6 +35,16 @@ bool ParseObjectPath(const nlohmann::json& j, LoadContext& ctx, std::string& pat
 // The object at `path` below `root`, and, when `typeName` is given, its component of that type.
 GameObject* ResolveObjectPath(GameObject* root, const std::string& path, LoadContext& ctx);
 Component* FindComponentByTypeName(GameObject* object, const std::string& typeName, LoadContext& ctx);
+
+// The largest size a number field takes unless its type declares a range:
+// world units, pixels, degrees and seconds all sit far inside it, and so does
+// everything the physics and the renderer can take without overflowing.
+constexpr double NUMBER_FIELD_LIMIT = 1e6;
+// A finite number within +-NUMBER_FIELD_LIMIT that a float holds (no
+// underflow to zero); errors name the value.
+bool ReadFiniteNumber(const nlohmann::json& j, double& out, LoadContext& ctx);
+// A whole number (a JSON integer, or a float with no fraction) from `low` to `high`.
+bool ReadWhole(const nlohmann::json& j, int64_t low, uint64_t high, LoadContext& ctx);
 }  // namespace detail
 
 class TypeInfo;
@@ -69,30 +82,29 @@ struct FieldCodec<bool> {
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool Read(T& out, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_number_integer() || j.is_number_unsigned()) {
-            out = j.get<T>();
-            return true;
+        using Limits = std::numeric_limits<T>;
+        int64_t low = static_cast<int64_t>(Limits::min());
+        uint64_t high = static_cast<uint64_t>(Limits::max());
+        if (!detail::ReadWhole(j, low, high, ctx)) return false;
+        // In range now, so every conversion below is exact.
+        if (j.is_number_unsigned()) {
+            out = static_cast<T>(j.get<uint64_t>());
+        } else if (j.is_number_integer()) {
+            out = static_cast<T>(j.get<int64_t>());
+        } else {
+            out = static_cast<T>(j.get<double>());
         }
-        if (j.is_number_float()) {
-            double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<T>(d))) {
-                out = static_cast<T>(d);
-                return true;
-            }
-            return ctx.Error("expected a whole number, got " + j.dump());
-        }
-        return ctx.Error(std::string("expected a whole number, got ") + detail::JsonTypeName(j));
+        return true;
     }
 };
 
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool Read(T& out, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_number()) {
-            out = j.get<T>();
-            return true;
-        }
-        return ctx.Error(std::string("expected a number, got ") + detail::JsonTypeName(j));
+        double d = 0;
+        if (!detail::ReadFiniteNumber(j, d, ctx)) return false;
+        out = static_cast<T>(d);
+        return true;
     }
 };
 

@@ -22,6 +22,11 @@ std::vector<LoaderEntry>& Loaders() {
     return loaders;
 }
 
+std::vector<std::type_index>& OptionalTypes() {
+    static std::vector<std::type_index> types;
+    return types;
+}
+
 // A loader is worth trying when what it makes could be what was asked for.
 bool Compatible(std::type_index produces, std::type_index wanted) {
     if (produces == wanted) return true;
@@ -114,6 +119,32 @@ void ResourceStore::RegisterLoader(std::string extension, std::type_index produc
     Loaders().push_back({std::move(extension), produces, std::move(loader)});
 }
 
+void ResourceStore::RegisterOptionalType(std::type_index type) {
+    OptionalTypes().push_back(type);
+}
+
+bool ResourceStore::IsOptionalType(std::type_index wanted) {
+    const TypeInfo* w = TypeRegistry::Get().Find(wanted);
+    for (std::type_index type : OptionalTypes()) {
+        if (type == wanted) return true;
+        const TypeInfo* t = TypeRegistry::Get().Find(type);
+        if (t && w && w->IsA(*t)) return true;
+    }
+    return false;
+}
+
+bool ResourceStore::ReportOnce(const std::string& message) {
+    if (!_reported.insert(message).second) return false;
+    LogError(message);
+    return true;
+}
+
+void ResourceStore::FailRequired(const std::string& message) {
+    if (!_requiredFailure.empty()) return;
+    _requiredFailure = message;
+    LogError(message);
+}
+
 void ResourceStore::LogError(const std::string& error) {
     Log::Error(error);
 }
@@ -179,6 +210,11 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, std::type_inde
         auto file = Find(path, loader.extension);
         if (!file) continue;
         if (_loading.count(key)) return fail(display + ": refers to itself through its own references");
+        // Each nested load is a level of the stack: a long enough chain of files would overflow it.
+        if (_loading.size() >= MAX_NESTED_LOADS) {
+            return fail(display + ": assets nest more than " + std::to_string(MAX_NESTED_LOADS) +
+                        " deep (each names the next)");
+        }
 
         _loading.insert(key);
         std::string why;

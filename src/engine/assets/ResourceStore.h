@@ -22,6 +22,10 @@ namespace engine {
 // extension turn files into assets (JSON is built in: data assets and templates).
 class ResourceStore : public CurrentInstance<ResourceStore> {
 public:
+    // How many loads may be under way inside one another (a template naming a
+    // template naming a template ...).
+    static constexpr size_t MAX_NESTED_LOADS = 48;
+
     explicit ResourceStore(std::vector<std::filesystem::path> roots);
     ~ResourceStore();
 
@@ -72,10 +76,25 @@ public:
     // A loader for files with `extension` producing assets of type `produces`.
     static void RegisterLoader(std::string extension, std::type_index produces, Loader loader);
 
+    // Media a reference can go without (sounds, images): when one is missing or
+    // broken, what refers to it still loads, with the field left empty, and the
+    // fault is logged once per file.
+    static void RegisterOptionalType(std::type_index type);
+    static bool IsOptionalType(std::type_index wanted);
+    // Logs `message` the first time it is given; false when it was said before.
+    bool ReportOnce(const std::string& message);
+
+    // A file the game cannot run without is there but does not load: the first
+    // such fault is logged and kept, and the running command stops on it.
+    void FailRequired(const std::string& message);
+    const std::string& RequiredFailure() const { return _requiredFailure; }
+
 private:
     static void LogError(const std::string& error);
 
     std::vector<std::filesystem::path> _roots;
+    std::set<std::string, std::less<>> _reported;
+    std::string _requiredFailure;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> _cache;  // key: path + extension
     std::set<std::string, std::less<>> _loading;
     bool _keepLoaded = false;

@@ -1,8 +1,7 @@
 #include "engine/assets/Template.h"
 
-#include <fstream>
-
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/JsonText.h"
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/TypeBuilder.h"
@@ -54,12 +53,12 @@ bool ApplyObjectSettings(GameObject& go, const json& j, LoadContext& ctx) {
     if (j.contains("layer")) {
         LoadContext::Scope at(ctx, "layer");
         const json& l = j["layer"];
-        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
-            go.SetLayer(l.get<int>());
+        if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < 32) {
+            go.SetLayer(static_cast<int>(l.get<int64_t>()));
         } else if (l.is_string() && LayerMask::NameToLayer(l.get<std::string>()) >= 0) {
             go.SetLayer(LayerMask::NameToLayer(l.get<std::string>()));
         } else {
-            ok = ctx.Error("unknown layer " + l.dump());
+            ok = ctx.Error("unknown layer " + JsonExcerpt(l));
         }
     }
     if (j.contains("tag")) {
@@ -91,8 +90,12 @@ bool ApplyObjectSettings(GameObject& go, const json& j, LoadContext& ctx) {
         LoadContext::Scope at(ctx, "scale");
         const json& s = j["scale"];
         Vec2 v;
+        double uniform = 0;
         if (s.is_number()) {
-            t->SetLocalScale({s.get<float>(), s.get<float>()});
+            if (detail::ReadFiniteNumber(s, uniform, ctx))
+                t->SetLocalScale({static_cast<float>(uniform), static_cast<float>(uniform)});
+            else
+                ok = false;
         } else if (FieldCodec<Vec2>::Read(v, s, ctx)) {
             t->SetLocalScale(v);
         } else {
@@ -345,16 +348,9 @@ namespace {
 std::shared_ptr<Asset> LoadJsonAsset(const std::filesystem::path& file, const std::string& resourcePath,
                                      ResourceStore& store, std::string& error) {
     const std::string display = resourcePath + ".json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = display + ": cannot be read";
-        return nullptr;
-    }
     json data;
-    try {
-        data = json::parse(in);
-    } catch (const json::parse_error& e) {
-        error = display + ": malformed JSON: " + e.what();
+    if (std::string why; !ParseJsonFile(file, data, why)) {
+        error = display + ": " + why;
         return nullptr;
     }
     if (!data.is_object()) {
@@ -368,7 +364,7 @@ std::shared_ptr<Asset> LoadJsonAsset(const std::filesystem::path& file, const st
         const TypeInfo* type = t.is_string() ? TypeRegistry::Get().Find(t.get<std::string>()) : nullptr;
         if (!type || type->kind != TypeInfo::Kind::Asset || !type->create) {
             LoadContext::Scope at(ctx, "type");
-            ctx.Error("unknown asset type " + t.dump());
+            ctx.Error("unknown asset type " + JsonExcerpt(t));
             error = ctx.Errors().front();
             return nullptr;
         }

@@ -35,6 +35,13 @@ public:
         return *this;
     }
 
+    // Bounds the number the field declared last takes: `.Field("poolSize", &P::poolSize).Range(0, 4096)`.
+    TypeBuilder& Range(double minimum, double maximum) {
+        _info.fields.back().minimum = minimum;
+        _info.fields.back().maximum = maximum;
+        return *this;
+    }
+
     template <typename R, typename Owner>
     TypeBuilder& Method(std::string name, R (Owner::*fn)()) {
         MethodInfo m;

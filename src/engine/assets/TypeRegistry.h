@@ -2,6 +2,7 @@
 
 #include <any>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ struct FieldInfo {
     std::type_index cppType = typeid(void);
     // `owner` points at the class that declared the field.
     std::function<bool(void* owner, const nlohmann::json& value, LoadContext& ctx)> read;
+    // Numbers outside [minimum, maximum] are refused at load (counts, sizes, iterations).
+    double minimum = -std::numeric_limits<double>::infinity();
+    double maximum = std::numeric_limits<double>::infinity();
 };
 
 // A method that editor wiring (persistent calls) may call: none or one argument.

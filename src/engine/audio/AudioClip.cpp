@@ -151,6 +151,7 @@ std::shared_ptr<Asset> LoadAudioClip(const std::filesystem::path& file, const st
 
 const bool registeredAudioLoaders = [] {
     ResourceStore::RegisterLoader(".wav", typeid(AudioClip), &LoadAudioClip);
+    ResourceStore::RegisterOptionalType(typeid(AudioClip));
     ResourceStore::RegisterLoader(".ogg", typeid(AudioClip), &LoadAudioClip);
     return true;
 }();

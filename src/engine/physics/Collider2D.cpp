@@ -77,7 +77,7 @@ void Collider2D::OnDisable() {
 void Collider2D::WarnOnce(const std::string& message) {
     if (_warned) return;
     _warned = true;
-    Log::Warning(std::string(typeid(*this).name()) + " on '" + (gameObject() ? gameObject()->Name() : "?") +
+    Log::Warning(TypeNameOf(typeid(*this)) + " on '" + (gameObject() ? gameObject()->Name() : "?") +
                  "': " + message);
 }
 

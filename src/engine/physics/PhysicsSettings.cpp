@@ -13,7 +13,9 @@ KESTRUNE_REGISTER_TYPE(LayerCollisionPair, void) {
 KESTRUNE_REGISTER_TYPE(PhysicsSettings, Asset) {
     type.Field("gravity", &PhysicsSettings::gravity)
         .Field("velocityIterations", &PhysicsSettings::velocityIterations)
+        .Range(1, 100)
         .Field("positionIterations", &PhysicsSettings::positionIterations)
+        .Range(1, 100)
         .Field("queriesHitTriggers", &PhysicsSettings::queriesHitTriggers)
         .Field("layerNames", &PhysicsSettings::layerNames)
         .Field("ignoredCollisions", &PhysicsSettings::ignoredCollisions);

@@ -144,9 +144,11 @@ PhysicsSystem::PhysicsSystem(ResourceStore* store) {
     std::shared_ptr<PhysicsSettings> settings;
     if (store) {
         if (store->Find("Settings/PhysicsSettings", ".json")) {
-            settings = store->Load<PhysicsSettings>("Settings/PhysicsSettings");
-            if (!settings)
-                Log::Error("Settings/PhysicsSettings could not be loaded; using the built-in physics layers");
+            std::string error;
+            settings = std::dynamic_pointer_cast<PhysicsSettings>(
+                store->Load("Settings/PhysicsSettings", typeid(PhysicsSettings), &error));
+            // Played on built-in layers, every collision would be wrong without a word.
+            if (!settings) store->FailRequired(error);
         }
     }
     _settings = settings ? settings : std::make_shared<PhysicsSettings>();

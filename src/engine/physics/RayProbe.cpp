@@ -24,6 +24,7 @@ void RayProbe::FixedUpdate() {
 
 KESTRUNE_REGISTER_TYPE(RayProbe, Behaviour) {
     type.Field("rayCount", &RayProbe::rayCount)
+        .Range(0, 1000)
         .Field("spreadDegrees", &RayProbe::spreadDegrees)
         .Field("distance", &RayProbe::distance)
         .Field("sweepSpeed", &RayProbe::sweepSpeed)

@@ -18,6 +18,7 @@ KESTRUNE_REGISTER_TYPE(Rigidbody2D, Component) {
     TypeRegistry::Get().AddEnum(typeid(ForceMode2D), {{"Force", 0}, {"Impulse", 1}});
     type.Field("bodyType", &Rigidbody2D::bodyType)
         .Field("mass", &Rigidbody2D::mass)
+        .Range(0, 1e6)
         .Field("useAutoMass", &Rigidbody2D::useAutoMass)
         .Field("gravityScale", &Rigidbody2D::gravityScale)
         .Field("linearDrag", &Rigidbody2D::linearDrag)

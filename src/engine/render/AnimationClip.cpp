@@ -47,7 +47,8 @@ KESTRUNE_REGISTER_TYPE(AnimationClip, Asset) {
 
 float AnimationCurve::Evaluate(float time) const {
     if (keys.empty()) return 0.0f;
-    if (time <= keys.front().time) return keys.front().value;
+    // NaN compares false with every key and would walk off the end of the list.
+    if (!(time > keys.front().time)) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                  [](float t, const AnimationKey& k) { return t < k.time; });

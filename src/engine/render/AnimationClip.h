@@ -32,16 +32,18 @@ struct AnimationKey {
 template <>
 struct FieldCodec<AnimationKey> {
     static bool Read(AnimationKey& out, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-            out = {j[0].get<float>(), j[1].get<float>()};
+        const bool pair = j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number();
+        const bool named = j.is_object() && j.contains("time") && j.contains("value") &&
+                           j["time"].is_number() && j["value"].is_number() && j.size() == 2;
+        if (pair || named) {
+            double time = 0, value = 0;
+            if (!detail::ReadFiniteNumber(pair ? j[0] : j["time"], time, ctx) ||
+                !detail::ReadFiniteNumber(pair ? j[1] : j["value"], value, ctx))
+                return false;
+            out = {static_cast<float>(time), static_cast<float>(value)};
             return true;
         }
-        if (j.is_object() && j.contains("time") && j.contains("value") && j["time"].is_number() &&
-            j["value"].is_number() && j.size() == 2) {
-            out = {j["time"].get<float>(), j["value"].get<float>()};
-            return true;
-        }
-        return ctx.Error("expected a key [time, value], got " + j.dump());
+        return ctx.Error("expected a key [time, value], got " + JsonExcerpt(j));
     }
 };
 

@@ -12,7 +12,7 @@
 namespace engine {
 
 KESTRUNE_REGISTER_TYPE(ParticleBurst, void) {
-    type.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+    type.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count).Range(0, 10000);
 }
 
 KESTRUNE_REGISTER_TYPE(ParticleSystem, Renderer) {
@@ -32,6 +32,7 @@ KESTRUNE_REGISTER_TYPE(ParticleSystem, Renderer) {
         .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
         .Field("sprite", &ParticleSystem::sprite)
         .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Range(0, 10000)
         .Field("stopAction", &ParticleSystem::stopAction)
         .Method("Play", &ParticleSystem::Play)
         .Method("Stop", &ParticleSystem::Stop);

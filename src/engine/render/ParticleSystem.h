@@ -20,16 +20,17 @@ struct FloatRange {
 template <>
 struct FieldCodec<FloatRange> {
     static bool Read(FloatRange& out, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_number()) {
-            out = {j.get<float>(), j.get<float>()};
-            return true;
-        }
-        if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-            out = {j[0].get<float>(), j[1].get<float>()};
+        const bool range = j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number();
+        if (j.is_number() || range) {
+            double low = 0, high = 0;
+            if (!detail::ReadFiniteNumber(range ? j[0] : j, low, ctx) ||
+                !detail::ReadFiniteNumber(range ? j[1] : j, high, ctx))
+                return false;
+            out = {static_cast<float>(low), static_cast<float>(high)};
             if (out.max < out.min) std::swap(out.min, out.max);
             return true;
         }
-        return ctx.Error("expected a number or a range [min, max], got " + j.dump());
+        return ctx.Error("expected a number or a range [min, max], got " + JsonExcerpt(j));
     }
 };
 

@@ -10,17 +10,20 @@ KESTRUNE_REGISTER_TYPE(Sprite, Asset) {
     type.Field("texture", &Sprite::texture)
         .Field("rect", &Sprite::rect)
         .Field("pixelsPerUnit", &Sprite::pixelsPerUnit)
+        .Range(0, 1e5)
         .Field("pivot", &Sprite::pivot)
         .Field("border", &Sprite::border);
 }
 
 bool FieldCodec<SpriteBorder>::Read(SpriteBorder& out, const nlohmann::json& j, LoadContext& ctx) {
     const char* expected = "expected a border [left, top, right, bottom] of pixels at or above 0, got ";
-    if (!j.is_array() || j.size() != 4) return ctx.Error(expected + j.dump());
+    if (!j.is_array() || j.size() != 4) return ctx.Error(expected + JsonExcerpt(j));
     float v[4];
     for (int i = 0; i < 4; ++i) {
-        if (!j[i].is_number() || j[i].get<float>() < 0) return ctx.Error(expected + j.dump());
-        v[i] = j[i].get<float>();
+        double d = 0;
+        if (!j[i].is_number() || j[i].get<double>() < 0) return ctx.Error(expected + JsonExcerpt(j));
+        if (!detail::ReadFiniteNumber(j[i], d, ctx)) return false;
+        v[i] = static_cast<float>(d);
     }
     out = {v[0], v[1], v[2], v[3]};
     return true;
@@ -44,6 +47,7 @@ std::shared_ptr<Asset> LoadWholeImageSprite(const std::filesystem::path& file,
 
 const bool registeredLoaders = [] {
     ResourceStore::RegisterLoader(".svg", typeid(Sprite), &LoadWholeImageSprite);
+    ResourceStore::RegisterOptionalType(typeid(Sprite));
     ResourceStore::RegisterLoader(".png", typeid(Sprite), &LoadWholeImageSprite);
     return true;
 }();

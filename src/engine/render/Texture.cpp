@@ -8,6 +8,7 @@
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/render/ImageSize.h"
 
 namespace engine {
 
@@ -35,6 +36,7 @@ std::shared_ptr<Asset> LoadTextureResource(const std::filesystem::path& file, co
 
 const bool registeredLoaders = [] {
     ResourceStore::RegisterLoader(".png", typeid(Texture), &LoadTextureResource);
+    ResourceStore::RegisterOptionalType(typeid(Texture));
     ResourceStore::RegisterLoader(".svg", typeid(Texture), &LoadTextureResource);
     return true;
 }();
@@ -53,6 +55,7 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& file, std::string& error) {
+    if (!ImageSizeWithinLimits(file, error)) return nullptr;
     SDL_Surface* surface = IMG_Load(file.c_str());
     if (!surface) {
         error = std::string("not a readable image (") + IMG_GetError() + ")";

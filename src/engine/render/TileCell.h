@@ -18,10 +18,9 @@ template <>
 struct FieldCodec<TileCell> {
     static bool Read(TileCell& out, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_array() && j.size() == 2 && j[0].is_number_integer() && j[1].is_number_integer()) {
-            out = {j[0].get<int>(), j[1].get<int>()};
-            return true;
+            return FieldCodec<int>::Read(out.x, j[0], ctx) && FieldCodec<int>::Read(out.y, j[1], ctx);
         }
-        return ctx.Error("expected whole numbers [x, y], got " + j.dump());
+        return ctx.Error("expected whole numbers [x, y], got " + JsonExcerpt(j));
     }
 };
 

@@ -21,7 +21,8 @@ KESTRUNE_REGISTER_TYPE(GridLayoutGroup, LayoutGroup) {
         .Field("startCorner", &GridLayoutGroup::startCorner)
         .Field("startAxis", &GridLayoutGroup::startAxis)
         .Field("constraint", &GridLayoutGroup::constraint)
-        .Field("constraintCount", &GridLayoutGroup::constraintCount);
+        .Field("constraintCount", &GridLayoutGroup::constraintCount)
+        .Range(0, 1000);
 }
 
 namespace {

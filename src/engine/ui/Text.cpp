@@ -17,6 +17,7 @@ KESTRUNE_REGISTER_TYPE(Text, Graphic) {
     type.Field("text", &Text::text)
         .Field("font", &Text::font)
         .Field("fontSize", &Text::fontSize)
+        .Range(0, 1000)
         .Field("alignment", &Text::alignment)
         .Field("verticalAlignment", &Text::verticalAlignment)
         .Field("wrap", &Text::wrap)

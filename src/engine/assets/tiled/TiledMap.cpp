@@ -1,10 +1,12 @@
 #include "engine/assets/tiled/TiledMap.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <optional>
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/Template.h"
@@ -26,6 +28,74 @@ constexpr uint32_t FLIPPED_VERTICALLY = 0x40000000u;
 constexpr uint32_t GID_FLAGS = 0xf0000000u;
 
 const char* const RESERVED_MAP_PROPERTIES[] = {"pixelsPerUnit", "template", "solution"};
+
+// Limits on what a map may hold, checked before anything is made from it.
+constexpr double MAX_COORDINATE = 1e6;  // pixels: positions, sizes, offsets
+constexpr double MAX_DEGREES = 1e6;
+constexpr double MIN_TILE_PIXELS = 0.01, MAX_TILE_PIXELS = 4096;
+constexpr double MIN_PIXELS_PER_UNIT = 0.01, MAX_PIXELS_PER_UNIT = 1e5;
+constexpr int64_t MAX_MAP_SIDE = 4096;               // tiles across or down
+constexpr size_t MAX_LAYER_TILES = size_t{1} << 20;  // one tile layer
+constexpr size_t MAX_LINE_POINTS = 4096;             // one polyline or polygon
+constexpr int MAX_GROUP_DEPTH = 16;                  // group layers inside group layers
+
+// A value out of its range: thrown by the checked readers, reported once by Run.
+struct BadMapValue {
+    std::string where;
+    std::string what;
+};
+
+std::string Decimal(double d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", d);
+    return text;
+}
+
+// The number at `key`, `fallback` when absent (NaN: the key must be there).
+double NumberOf(const json& o, const char* key, double fallback, double low, double high,
+                const std::string& where) {
+    if (!o.is_object() || !o.contains(key)) {
+        if (std::isnan(fallback)) throw BadMapValue{where, std::string("has no '") + key + "'"};
+        return fallback;
+    }
+    const json& v = o[key];
+    if (!v.is_number())
+        throw BadMapValue{where, std::string("'") + key + "': expected a number, got " + JsonExcerpt(v)};
+    const double d = v.get<double>();
+    if (!(d >= low && d <= high)) {
+        throw BadMapValue{where, std::string("'") + key + "': expected a number from " + Decimal(low) +
+                                     " to " + Decimal(high) + ", got " + JsonExcerpt(v)};
+    }
+    return d;
+}
+
+int64_t WholeValue(const json& v, const std::string& key, int64_t low, int64_t high,
+                   const std::string& where) {
+    const bool whole =
+        v.is_number_integer() || (v.is_number_float() && v.get<double>() == std::trunc(v.get<double>()));
+    if (!whole) throw BadMapValue{where, "'" + key + "': expected a whole number, got " + JsonExcerpt(v)};
+    const bool inside = v.is_number_unsigned()  ? v.get<uint64_t>() <= static_cast<uint64_t>(high)
+                        : v.is_number_integer() ? v.get<int64_t>() >= low && v.get<int64_t>() <= high
+                                                : v.get<double>() >= static_cast<double>(low) &&
+                                                      v.get<double>() <= static_cast<double>(high);
+    if (!inside) {
+        throw BadMapValue{where, "'" + key + "': expected a whole number from " + std::to_string(low) +
+                                     " to " + std::to_string(high) + ", got " + JsonExcerpt(v)};
+    }
+    return v.is_number_integer() ? v.get<int64_t>() : static_cast<int64_t>(v.get<double>());
+}
+
+// The whole number at `key`; `required` when there is no fallback.
+int64_t WholeOf(const json& o, const char* key, std::optional<int64_t> fallback, int64_t low, int64_t high,
+                const std::string& where) {
+    if (!o.is_object() || !o.contains(key)) {
+        if (!fallback) throw BadMapValue{where, std::string("has no '") + key + "'"};
+        return *fallback;
+    }
+    return WholeValue(o[key], key, low, high, where);
+}
+
+constexpr double REQUIRED = std::numeric_limits<double>::quiet_NaN();
 
 struct Tileset {
     uint32_t firstGid = 0;
@@ -229,20 +299,15 @@ public:
     }
 
     void Run() {
-        std::ifstream in(_file, std::ios::binary);
-        if (!in) {
-            _out.errors.push_back(_display + ": cannot be read");
-            return;
-        }
         json map;
-        try {
-            map = json::parse(in);
-        } catch (const json::parse_error& e) {
-            _out.errors.push_back(_display + ": malformed JSON: " + e.what());
+        if (std::string why; !ParseJsonFile(_file, map, why)) {
+            _out.errors.push_back(_display + ": " + why);
             return;
         }
         try {
             Import(map);
+        } catch (const BadMapValue& bad) {
+            Fail(bad.where, bad.what);
         } catch (const json::exception& e) {
             // A field of the wrong JSON type somewhere: a damaged file.
             Fail("map", std::string("malformed map: ") + e.what());
@@ -297,14 +362,10 @@ private:
             Fail("map", "only orthogonal maps are supported, not " + orientation);
             return;
         }
-        _tileWidth = map.at("tilewidth").get<double>();
-        _tileHeight = map.at("tileheight").get<double>();
-        int columns = map.at("width").get<int>();
-        int rows = map.at("height").get<int>();
-        if (_tileWidth <= 0 || _tileHeight <= 0 || columns <= 0 || rows <= 0) {
-            Fail("map", "needs a positive size and tile size");
-            return;
-        }
+        _tileWidth = NumberOf(map, "tilewidth", REQUIRED, MIN_TILE_PIXELS, MAX_TILE_PIXELS, "map");
+        _tileHeight = NumberOf(map, "tileheight", REQUIRED, MIN_TILE_PIXELS, MAX_TILE_PIXELS, "map");
+        const int64_t columns = WholeOf(map, "width", std::nullopt, 1, MAX_MAP_SIDE, "map");
+        const int64_t rows = WholeOf(map, "height", std::nullopt, 1, MAX_MAP_SIDE, "map");
         _widthPx = columns * _tileWidth;
         _heightPx = rows * _tileHeight;
 
@@ -320,8 +381,11 @@ private:
         _ppu = _tileWidth;
         if (_out.properties.contains("pixelsPerUnit")) {
             const json& v = _out.properties["pixelsPerUnit"];
-            if (!v.is_number() || v.get<double>() <= 0) {
-                Fail("map property 'pixelsPerUnit'", "expected a positive number, got " + v.dump());
+            if (!v.is_number() ||
+                !(v.get<double>() >= MIN_PIXELS_PER_UNIT && v.get<double>() <= MAX_PIXELS_PER_UNIT)) {
+                Fail("map property 'pixelsPerUnit'",
+                     "expected a number from " + Decimal(MIN_PIXELS_PER_UNIT) + " to " +
+                         Decimal(MAX_PIXELS_PER_UNIT) + ", got " + JsonExcerpt(v));
                 return;
             }
             _ppu = v.get<double>();
@@ -347,7 +411,7 @@ private:
         _out.origins.push_back({"", "map"});
         ApplyProperties(properties, root, rootNode, "map", Holder::Map, Affine2{});
 
-        json children = BuildLayers(map.value("layers", json::array()), rootNode, Vec2{}, "");
+        json children = BuildLayers(map.value("layers", json::array()), rootNode, Vec2{}, "", 0);
         if (!children.empty()) _out.templateJson["children"] = std::move(children);
         ResolveReferences();
     }
@@ -358,7 +422,8 @@ private:
         Tilesets sets;
         for (const auto& ts : list) {
             Tileset t;
-            t.firstGid = ts.at("firstgid").get<uint32_t>();
+            t.firstGid =
+                static_cast<uint32_t>(WholeOf(ts, "firstgid", std::nullopt, 1, UINT32_MAX >> 4, "tileset"));
             json body = ts;
             std::optional<fs::path> file;
             if (ts.contains("source")) {
@@ -406,18 +471,13 @@ private:
         auto it = _files.find(file.string());
         if (it != _files.end()) return it->second ? &*it->second : nullptr;
         std::optional<json>& slot = _files[file.string()];
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            Fail(where, "cannot read '" + file.lexically_relative(_mapDir).generic_string() + "'");
+        json parsed;
+        if (std::string why; !ParseJsonFile(file, parsed, why)) {
+            const std::string name = file.lexically_relative(_mapDir).generic_string();
+            Fail(where, why == "cannot be read" ? "cannot read '" + name + "'" : why + " in '" + name + "'");
             return nullptr;
         }
-        try {
-            slot = json::parse(in);
-        } catch (const json::parse_error& e) {
-            Fail(where, "malformed JSON in '" + file.lexically_relative(_mapDir).generic_string() +
-                            "': " + e.what());
-            return nullptr;
-        }
+        slot = std::move(parsed);
         if (!slot->is_object()) {
             Fail(where, "'" + file.lexically_relative(_mapDir).generic_string() + "' is not a JSON object");
             slot.reset();
@@ -483,7 +543,12 @@ private:
     }
 
     json BuildLayers(const json& layers, const Node& parent, Vec2 parentOffset,
-                     const std::string& parentLabel) {
+                     const std::string& parentLabel, int depth) {
+        if (depth > MAX_GROUP_DEPTH) {
+            Fail("layer '" + parentLabel + "'",
+                 "group layers nest more than " + std::to_string(MAX_GROUP_DEPTH) + " deep");
+            return json::array();
+        }
         std::vector<const json*> kept;
         std::vector<std::pair<std::string, int>> named;
         for (const auto& layer : layers) {
@@ -498,19 +563,21 @@ private:
                 continue;
             }
             kept.push_back(&layer);
-            named.push_back({name.empty() ? "Layer" : name, layer.value("id", 0)});
+            named.push_back(
+                {name.empty() ? "Layer" : name,
+                 static_cast<int>(WholeOf(layer, "id", 0, 0, INT32_MAX, "layer '" + label + "'"))});
         }
         std::vector<std::string> names = UniqueNames(named);
         json children = json::array();
         for (size_t i = 0; i < kept.size(); ++i) {
             Node node = ChildNode(parent, children.size());
-            children.push_back(BuildLayer(*kept[i], names[i], node, parentOffset, parentLabel));
+            children.push_back(BuildLayer(*kept[i], names[i], node, parentOffset, parentLabel, depth));
         }
         return children;
     }
 
     json BuildLayer(const json& layer, const std::string& name, const Node& node, Vec2 parentOffset,
-                    const std::string& parentLabel) {
+                    const std::string& parentLabel, int depth) {
         const std::string label = parentLabel.empty() ? name : parentLabel + "/" + name;
         const std::string where = "layer '" + label + "'";
         _out.origins.push_back({node.loadPath, where});
@@ -518,7 +585,8 @@ private:
 
         json j = json::object();
         j["name"] = name;
-        Vec2 offset = ToWorldVector(layer.value("offsetx", 0.0), layer.value("offsety", 0.0));
+        Vec2 offset = ToWorldVector(NumberOf(layer, "offsetx", 0, -MAX_COORDINATE, MAX_COORDINATE, where),
+                                    NumberOf(layer, "offsety", 0, -MAX_COORDINATE, MAX_COORDINATE, where));
         if (offset != Vec2{}) j["position"] = ToJson(offset);
         if (!layer.value("visible", true)) j["active"] = false;
         offset += parentOffset;
@@ -533,7 +601,7 @@ private:
             if (!children.empty()) j["children"] = std::move(children);
             ApplyProperties(properties, j, node, where, Holder::Layer, Affine2{});
         } else {
-            json children = BuildLayers(layer.value("layers", json::array()), node, offset, label);
+            json children = BuildLayers(layer.value("layers", json::array()), node, offset, label, depth + 1);
             if (!children.empty()) j["children"] = std::move(children);
             ApplyProperties(properties, j, node, where, Holder::Layer, Affine2{});
         }
@@ -553,10 +621,14 @@ private:
                      "map properties and save again");
             return;
         }
-        const int columns = layer.at("width").get<int>();
-        const int rows = layer.at("height").get<int>();
-        const size_t cells =
-            static_cast<size_t>(std::max(columns, 0)) * static_cast<size_t>(std::max(rows, 0));
+        const int columns = static_cast<int>(WholeOf(layer, "width", std::nullopt, 0, MAX_MAP_SIDE, where));
+        const int rows = static_cast<int>(WholeOf(layer, "height", std::nullopt, 0, MAX_MAP_SIDE, where));
+        const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+        if (cells > MAX_LAYER_TILES) {
+            Fail(where, "has " + std::to_string(cells) + " tiles; a layer holds at most " +
+                            std::to_string(MAX_LAYER_TILES));
+            return;
+        }
         const std::string encoding = layer.value("encoding", "csv");
         const json& data = layer.at("data");
         std::vector<uint32_t> gids;
@@ -565,16 +637,22 @@ private:
                 Fail(where, "expected the tile data as a list of numbers");
                 return;
             }
+            if (data.size() != cells) {
+                Fail(where, "has " + std::to_string(data.size()) + " tiles for a " + std::to_string(columns) +
+                                "x" + std::to_string(rows) + " layer");
+                return;
+            }
             for (const auto& v : data) {
                 if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<int64_t>() >= 0)) {
-                    Fail(where, "expected tile numbers, got " + v.dump());
+                    Fail(where, "expected tile numbers, got " + JsonExcerpt(v));
                     return;
                 }
-                gids.push_back(v.get<uint32_t>());
+                gids.push_back(static_cast<uint32_t>(WholeValue(v, "data", 0, UINT32_MAX, where)));
             }
         } else if (encoding == "base64") {
             std::vector<uint8_t> bytes;
-            if (!data.is_string() || !Base64Decode(data.get<std::string>(), bytes) || bytes.size() % 4 != 0) {
+            if (!data.is_string() || data.get<std::string>().size() > MAX_LAYER_TILES * 6 ||
+                !Base64Decode(data.get<std::string>(), bytes) || bytes.size() % 4 != 0) {
                 Fail(where, "the Base64 tile data is damaged");
                 return;
             }
@@ -645,7 +723,7 @@ private:
         std::vector<MergedObject> merged;
         std::vector<std::pair<std::string, int>> named;
         for (const auto& o : objects) {
-            const int id = o.value("id", 0);
+            const int id = static_cast<int>(WholeOf(o, "id", 0, 0, INT32_MAX, layerWhere + " object"));
             MergedObject m;
             m.object = Merged(o, layerWhere + " object " + std::to_string(id), m.gidTilesets);
             m.cls = m.object.value("class", "");
@@ -669,17 +747,19 @@ private:
     json BuildObject(const MergedObject& m, const std::string& name, const Node& node, Vec2 layerOffset,
                      const std::string& layerLabel, const std::string& layerWhere) {
         const json& o = m.object;
-        const int id = o.value("id", 0);
+        const int id = static_cast<int>(WholeOf(o, "id", 0, 0, INT32_MAX, layerWhere + " object"));
         const std::string where = layerWhere + " object " + std::to_string(id) + " '" + name + "'";
         _out.origins.push_back({node.loadPath, where});
         CheckName(name, where);
         if (_placed.count(id)) Fail(where, "shares its id with another object of the map");
 
         const Shape shape = ShapeOf(o);
-        const double x = o.value("x", 0.0), y = o.value("y", 0.0);
-        const double w = o.value("width", 0.0), h = o.value("height", 0.0);
-        const double degrees = o.value("rotation", 0.0);
-        const uint32_t rawGid = o.value("gid", 0u);
+        const double x = NumberOf(o, "x", 0, -MAX_COORDINATE, MAX_COORDINATE, where);
+        const double y = NumberOf(o, "y", 0, -MAX_COORDINATE, MAX_COORDINATE, where);
+        const double w = NumberOf(o, "width", 0, 0, MAX_COORDINATE, where);
+        const double h = NumberOf(o, "height", 0, 0, MAX_COORDINATE, where);
+        const double degrees = NumberOf(o, "rotation", 0, -MAX_DEGREES, MAX_DEGREES, where);
+        const uint32_t rawGid = static_cast<uint32_t>(WholeOf(o, "gid", 0, 0, UINT32_MAX, where));
 
         json j = json::object();
         j["name"] = name;
@@ -728,8 +808,15 @@ private:
         Placed placed{layerLabel + "/" + name, shape, {}};
         if (IsLine(shape)) {
             json nodes = json::array();
-            for (const auto& p : o[shape == Shape::Polyline ? "polyline" : "polygon"]) {
-                Vec2 local = ToWorldVector(p.at("x").get<double>(), p.at("y").get<double>());
+            const json& line = o[shape == Shape::Polyline ? "polyline" : "polygon"];
+            if (!line.is_array() || line.size() > MAX_LINE_POINTS) {
+                throw BadMapValue{
+                    where, "expected a list of at most " + std::to_string(MAX_LINE_POINTS) + " points"};
+            }
+            for (const auto& p : line) {
+                Vec2 local =
+                    ToWorldVector(NumberOf(p, "x", REQUIRED, -MAX_COORDINATE, MAX_COORDINATE, where),
+                                  NumberOf(p, "y", REQUIRED, -MAX_COORDINATE, MAX_COORDINATE, where));
                 nodes.push_back(
                     {{"name", "Node" + std::to_string(nodes.size())}, {"position", ToJson(local)}});
                 placed.points.push_back(transform.TransformPoint(local));
@@ -758,12 +845,14 @@ private:
             const json& data = tmpl->data;
             if (data.contains("size")) {
                 const json& s = data["size"];
+                // Scales divide by it, so a vanishing size would make them overflow.
                 if (s.is_array() && s.size() == 2 && s[0].is_number() && s[1].is_number() &&
-                    s[0].get<double>() > 0 && s[1].get<double>() > 0) {
+                    s[0].get<double>() >= 1e-3 && s[1].get<double>() >= 1e-3 && s[0].get<double>() <= 1e6 &&
+                    s[1].get<double>() <= 1e6) {
                     result = Vec2{s[0].get<float>(), s[1].get<float>()};
                 } else {
-                    Fail(where,
-                         "template '" + path + "' has a \"size\" that is not [width, height] above zero");
+                    Fail(where, "template '" + path +
+                                    "' has a \"size\" that is not [width, height] from 0.001 to 1e6");
                 }
                 return result;
             }
@@ -870,7 +959,7 @@ private:
             const std::string s = v.is_string() ? v.get<std::string>() : "";
             if (s.empty()) return Fail(where, "has no colour set");
             auto colour = EngineColour(s);
-            if (!colour) return Fail(where, "expected a colour \"#AARRGGBB\", got " + v.dump());
+            if (!colour) return Fail(where, "expected a colour \"#AARRGGBB\", got " + JsonExcerpt(v));
             value = *colour;
         } else if (type == "file") {
             const std::string s = v.is_string() ? v.get<std::string>() : "";
@@ -882,8 +971,8 @@ private:
             if (!rp) return Fail(where, "the file '" + s + "' lies outside the resource folder");
             value = "@" + *rp;
         } else if (type == "object") {
-            if (!v.is_number_integer()) return Fail(where, "expected an object id, got " + v.dump());
-            ref = v.get<int>();
+            if (!v.is_number_integer()) return Fail(where, "expected an object id, got " + JsonExcerpt(v));
+            ref = static_cast<int>(WholeValue(v, "value", 0, INT32_MAX, where));
             value = nullptr;  // 0 is Tiled's "no object"
         } else if (type == "class") {
             value = ConvertClassValue(v);

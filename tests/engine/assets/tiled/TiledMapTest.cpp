@@ -322,7 +322,67 @@ TEST(TiledMap, BrokenMapsSayWhatIsWrong) {
         {"NotJson", "{\"type\": \"map\", ", "Broken/NotJson.tmj: malformed JSON"},
         {"WrongFieldType",
          R"({"type": "map", "width": "wide", "height": 4, "tilewidth": 32, "tileheight": 32})",
-         "Broken/WrongFieldType.tmj: map: malformed map"},
+         "Broken/WrongFieldType.tmj: map: 'width': expected a whole number, got \"wide\""},
+        {"WrongNestedType", map("", R"({"id": "two", "x": 0, "y": 0, "point": true})"),
+         "Broken/WrongNestedType.tmj: layer 'Objects' object: 'id': expected a whole number"},
+        // Values that would overflow the physics or the memory, or wrap as they are read.
+        {"BeyondDouble", R"({"type": "map", "width": 4, "height": 4, "tilewidth": 1e400, "tileheight": 32})",
+         "Broken/BeyondDouble.tmj: malformed JSON: [json.exception.out_of_range.406] number overflow"},
+        {"HugeTiles", R"({"type": "map", "width": 4, "height": 4, "tilewidth": 1e308, "tileheight": 32})",
+         "map: 'tilewidth': expected a number from 0.01 to 4096, got 1e+308"},
+        {"NegativeMapSize", R"({"type": "map", "width": -4, "height": 4, "tilewidth": 32, "tileheight": 32})",
+         "map: 'width': expected a whole number from 1 to 4096, got -4"},
+        {"VanishingPixelsPerUnit",
+         map(R"(, "properties": [{"name": "pixelsPerUnit", "type": "float", "value": 1e-300}])", ""),
+         "map property 'pixelsPerUnit': expected a number from 0.01 to 100000, got 1e-300"},
+        {"FarObject", map("", R"({"id": 2, "x": 1e308, "y": 0, "point": true})"),
+         "layer 'Objects' object 2 'Point': 'x': expected a number from -1000000 to 1000000, got 1e+308"},
+        {"SpunObject", map("", walker + R"(, "rotation": 1e308})"), "'rotation': expected a number from"},
+        {"GidPastBits", map("", walker + R"(, "gid": 1099511627776})"),
+         "object 3 'Z': 'gid': expected a whole number from 0 to 4294967295, got 1099511627776"},
+        {"ReferencePastBits", map("", walker + R"(, "properties": [{"name": "TiledTestWalker.target",
+             "type": "object", "value": 4294967297}]})"),
+         "property 'TiledTestWalker.target': 'value': expected a whole number from 0 to 2147483647"},
+        {"EndlessPolyline",
+         map(
+             "", R"({"id": 2, "x": 0, "y": 0, "polyline": [)" +
+                     [] {
+                         std::string points;
+                         for (int i = 0; i < 5000; ++i)
+                             points += std::string(i ? "," : "") + R"({"x": 1, "y": 2})";
+                         return points;
+                     }() +
+                     "]}"),
+         "layer 'Objects' object 2 'Polyline': expected a list of at most 4096 points"},
+        {"FarPolylinePoint", map("", R"({"id": 2, "x": 0, "y": 0, "polyline": [{"x": 1e308, "y": 0}]})"),
+         "'x': expected a number from -1000000 to 1000000, got 1e+308"},
+        {"NegativeLayer", map("", "", R"(, {"id": 2, "name": "Walls", "type": "tilelayer", "width": -3,
+             "height": -3, "data": []})"),
+         "layer 'Walls': 'width': expected a whole number from 0 to 4096, got -3"},
+        {"HugeLayer", map("", "", R"(, {"id": 2, "name": "Walls", "type": "tilelayer", "width": 4096,
+             "height": 4096, "data": []})"),
+         "layer 'Walls': has 16777216 tiles; a layer holds at most 1048576"},
+        {"TileNumberPastBits", map("", "", R"(, {"id": 2, "name": "Walls", "type": "tilelayer", "width": 1,
+             "height": 1, "data": [4294967297]})"),
+         "layer 'Walls': 'data': expected a whole number from 0 to 4294967295"},
+        {"DeepGroups",
+         map(
+             "", "",
+             ", " +
+                 [] {
+                     std::string open, close;
+                     for (int i = 0; i < 20; ++i) {
+                         open += R"({"id": )" + std::to_string(10 + i) +
+                                 R"(, "name": "G", "type": "group", "layers": [)";
+                         close += "]}";
+                     }
+                     return open + close;
+                 }()),
+         "group layers nest more than 16 deep"},
+        {"DeepPropertyValue",
+         map("", walker + R"(, "properties": [{"name": "TiledTestWalker.stats", "type": "class", "value": )" +
+                     std::string(150, '[') + std::string(150, ']') + "}]}"),
+         "malformed JSON: nested deeper than 100 levels"},
     };
     engine::ApplicationConfig config = testing_support::FixtureConfig();
     config.resourceRoots.insert(config.resourceRoots.begin(), dir);
