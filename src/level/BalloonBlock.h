@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "gameplay/IBulletCollision.h"
+#include "level/ISniperTarget.h"
 
 namespace engine {
 class AudioSource;
@@ -26,7 +27,7 @@ class SimpleAudioEvent;
 // of anything on `popBalloonMask` pops it: the pop word, the burst and the
 // coins live on, the balloon itself is destroyed at once. A balloon that also
 // carries a ZombieRuntimeItem is a target the level waits for.
-class BalloonBlock : public engine::Behaviour, public IBulletCollision {
+class BalloonBlock : public engine::Behaviour, public IBulletCollision, public ISniperTarget {
 public:
     static constexpr float MIN_COIN_FORCE = 2.0f;
     static constexpr float MAX_COIN_FORCE = 6.0f;
@@ -50,7 +51,7 @@ public:
                     int damage, float bulletSpeed, engine::Vec2 normal) override;
     engine::GameObject* GetCollisionBaseObject() override;
     // The special weapons' pop.
-    void SniperPop(engine::Vec2 hitPoint, engine::Vec2 direction);
+    void SniperPop(engine::Vec2 hitPoint, engine::Vec2 direction) override;
     bool IsPopped() const { return _popped; }
 
     void Awake() override;

@@ -17,6 +17,7 @@
 #include "level/BalloonBlock.h"
 #include "level/BalloonRope.h"
 #include "level/BalloonString.h"
+#include "level/ISniperTarget.h"
 #include "level/RotatingPlatform.h"
 #include "level/Switch.h"
 
@@ -89,7 +90,10 @@ TEST_F(MechanismsTest, LevelIsWonOnceTheZombieAndEveryRedBalloonAreGone) {
     zombie->BodyShot(nullptr, {-3, 1}, {1, 0}, 1, 20, ZombieEffectType::Splat);
     Frames(1);
     EXPECT_FALSE(rules->CheckForWin()) << "a red balloon is still up";
-    BalloonOf(red)->SniperPop(BalloonOf(red)->transform()->position(), {1, 0});
+    // The special weapons reach it as a target that is not a zombie.
+    ISniperTarget* target = BalloonOf(red)->gameObject()->GetComponent<ISniperTarget>();
+    ASSERT_NE(target, nullptr);
+    target->SniperPop(BalloonOf(red)->transform()->position(), {1, 0});
     Frames(1);
     EXPECT_TRUE(rules->CheckForWin()) << "the blue balloon is no target";
     LevelPlayState::SetInstance(nullptr);
