@@ -37,25 +37,13 @@
 #include "progression/GameSettings.h"
 #include "services/AskForReview.h"
 #include "services/UI_AskForRating.h"
+#include "support/RecordedAnalytics.h"
 #include "support/TempFolder.h"
 
 namespace Kestrune {
 namespace {
 
-// Every analytics event the game sends, in order.
-struct RecordedAnalytics : engine::AnalyticsClient {
-    std::vector<std::pair<std::string, nlohmann::ordered_json>> events;
-    void SendEvent(const std::string& name, const nlohmann::ordered_json& parameters) override {
-        events.emplace_back(name, parameters);
-    }
-    std::vector<nlohmann::ordered_json> Named(const std::string& name) const {
-        std::vector<nlohmann::ordered_json> found;
-        for (const auto& [n, p] : events) {
-            if (n == name) found.push_back(p);
-        }
-        return found;
-    }
-};
+using testing_support::RecordedAnalytics;
 
 // The real level, the real screen template, the game manager loading it.
 struct Played {

@@ -36,23 +36,12 @@
 #include "level/UI_SniperSubCanvas.h"
 #include "level/UI_SpecialWeaponSubCanvas.h"
 #include "progression/GameSettings.h"
+#include "support/RecordedAnalytics.h"
 
 namespace Kestrune {
 namespace {
 
-struct RecordedAnalytics : engine::AnalyticsClient {
-    std::vector<std::pair<std::string, nlohmann::ordered_json>> events;
-    void SendEvent(const std::string& name, const nlohmann::ordered_json& parameters) override {
-        events.emplace_back(name, parameters);
-    }
-    std::vector<nlohmann::ordered_json> Named(const std::string& name) const {
-        std::vector<nlohmann::ordered_json> found;
-        for (const auto& [n, p] : events) {
-            if (n == name) found.push_back(p);
-        }
-        return found;
-    }
-};
+using testing_support::RecordedAnalytics;
 
 struct RaisedCount : TamberHelper::Events::IGameEventListener<TamberHelper::Events::Void> {
     int raised = 0;
