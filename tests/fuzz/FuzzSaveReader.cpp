@@ -1,6 +1,6 @@
-// libFuzzer target for the save-file reader. Built with clang's -fsanitize=fuzzer
-// when clang is there; otherwise KESTRUNE_FUZZ_REPLAY gives it a main that
-// feeds it every file named on the command line (folders are walked).
+// libFuzzer target for the save-file reader, built by the sanitizer build; in
+// the ordinary build KESTRUNE_FUZZ_REPLAY gives it a main that feeds it every
+// file named on the command line (folders are walked).
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
