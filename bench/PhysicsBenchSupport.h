@@ -8,13 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "Figure.h"
+
 namespace engine::bench {
+
+// Two benchmarks compared as a / b, printed as a figure with its target.
+struct RatioFigure {
+    std::string a, b, figure, target;
+};
 
 // Prints the usual table, then "a / b" for each named pair of benchmarks.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs)
-        : _pairs(std::move(pairs)) {}
+    explicit RatioReporter(std::vector<RatioFigure> pairs) : _pairs(std::move(pairs)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -22,22 +28,34 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const auto& [a, b] : _pairs) {
-            if (!_ns.count(a) || !_ns.count(b) || _ns[b] <= 0) continue;
-            std::printf("ratio %s / %s = %.2f\n", a.c_str(), b.c_str(), _ns[a] / _ns[b]);
+        for (const RatioFigure& r : _pairs) {
+            if (Ratio(r) > 0) std::printf("ratio %s / %s = %.2f\n", r.a.c_str(), r.b.c_str(), Ratio(r));
+        }
+    }
+
+    void PrintFigures() const {
+        for (const RatioFigure& r : _pairs) {
+            if (Ratio(r) > 0) PrintFigure(r.figure, Ratio(r), r.target);
         }
     }
 
 private:
-    std::vector<std::pair<std::string, std::string>> _pairs;
+    // -1 when either benchmark did not run.
+    double Ratio(const RatioFigure& r) const {
+        const auto a = _ns.find(r.a), b = _ns.find(r.b);
+        return a == _ns.end() || b == _ns.end() || b->second <= 0 ? -1 : a->second / b->second;
+    }
+
+    std::vector<RatioFigure> _pairs;
     std::map<std::string, double> _ns;
 };
 
-inline int RunWithRatios(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs) {
+inline int RunWithRatios(int argc, char** argv, std::vector<RatioFigure> pairs) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter(std::move(pairs));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    reporter.PrintFigures();
     return 0;
 }
 

@@ -1,6 +1,9 @@
 // Raising a game event that 100 listeners answer.
 #include <benchmark/benchmark.h>
 
+#include "Figure.h"
+#include "RecordingReporter.h"
+
 #include "engine/app/Application.h"
 #include "foundation/IntEvent.h"
 
@@ -35,4 +38,13 @@ BENCHMARK(BM_RaiseWith100Listeners);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    // Ten nanoseconds a listener: an event raised every frame stays far below a frame's budget.
+    const double ns = reporter.Nanoseconds("BM_RaiseWith100Listeners");
+    if (ns > 0) PrintFigure("raise_event_100_listeners_ns", ns, "<=1000");
+    return 0;
+}

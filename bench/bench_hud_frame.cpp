@@ -19,6 +19,7 @@
 
 #include "AllocationCounter.h"
 #include "DiscardingDevice.h"
+#include "Figure.h"
 
 #include "engine/render/RenderSystem.h"
 #include "flow/LevelSession.h"
@@ -104,9 +105,15 @@ public:
     }
 };
 
-void PrintRatio(const char* what, const std::string& hud, const std::string& plain) {
+// HUD frame time over plain frame time; -1 when either did not run.
+double Ratio(const std::string& hud, const std::string& plain) {
     const double a = g_ns.count(hud) ? g_ns[hud] : 0, b = g_ns.count(plain) ? g_ns[plain] : 0;
-    if (a > 0 && b > 0) std::printf("%s: HUD frame / plain frame = %.3f (target <= 1.15)\n", what, a / b);
+    return a > 0 && b > 0 ? a / b : -1;
+}
+
+void PrintRatio(const char* what, const std::string& hud, const std::string& plain) {
+    const double ratio = Ratio(hud, plain);
+    if (ratio > 0) std::printf("%s: HUD frame / plain frame = %.3f (target <= 1.15)\n", what, ratio);
 }
 
 void PrintAllocations(const char* what, const Allocations& hud, const Allocations& plain) {
@@ -131,5 +138,13 @@ int main(int argc, char** argv) {
                "BM_LevelFrame/PlainDiscarded");
     PrintAllocations("drawn headless", g_hudDrawn, g_plainDrawn);
     PrintAllocations("draws discarded", g_hudOwn, g_plainOwn);
+    const double drawn = Ratio("BM_LevelFrame/HudDrawn", "BM_LevelFrame/PlainDrawn");
+    const double discarded = Ratio("BM_LevelFrame/HudDiscarded", "BM_LevelFrame/PlainDiscarded");
+    if (drawn > 0) PrintFigure("hud_frame_over_plain_frame_drawn", drawn, "<=1.15");
+    if (discarded > 0) PrintFigure("hud_frame_over_plain_frame_discarded", discarded, "<=1.15");
+    if (g_hudDrawn.perFrame >= 0)
+        PrintFigure("hud_frame_own_allocations_drawn", g_hudDrawn.perFrame - g_hudDrawn.inSdl, "<=0");
+    if (g_hudOwn.perFrame >= 0)
+        PrintFigure("hud_frame_own_allocations_discarded", g_hudOwn.perFrame - g_hudOwn.inSdl, "<=0");
     return 0;
 }

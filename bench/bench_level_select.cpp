@@ -18,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "Figure.h"
+#include "RecordingReporter.h"
 
 #include "engine/app/Application.h"
 #include "engine/assets/Template.h"
@@ -137,9 +139,19 @@ BENCHMARK(BM_LevelSelectOpenGroup)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (g_perFrame >= 0)
         std::printf("allocations per level-select frame while scrolling = %.3f\n", g_perFrame);
+    // A drawn frame has the busiest level's budget; an undrawn one a third of it; opening a
+    // group must fit in one 60 Hz frame so the screen appears without a stall.
+    const double drawn = reporter.Nanoseconds("BM_LevelSelectScrollingFrame");
+    const double undrawn = reporter.Nanoseconds("BM_LevelSelectScrollingFrameUndrawn");
+    const double open = reporter.Nanoseconds("BM_LevelSelectOpenGroup");
+    if (drawn > 0) PrintFigure("level_select_drawn_frame_ms", drawn / 1e6, "<=3");
+    if (undrawn > 0) PrintFigure("level_select_undrawn_frame_ms", undrawn / 1e6, "<=1");
+    if (open > 0) PrintFigure("level_select_open_group_ms", open / 1e6, "<=16.7");
+    if (g_perFrame >= 0) PrintFigure("level_select_allocations_per_drawn_frame", g_perFrame, "<=0");
     return 0;
 }

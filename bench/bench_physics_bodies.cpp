@@ -60,5 +60,8 @@ BENCHMARK(BM_Box2DStep1000Bodies)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return engine::bench::RunWithRatios(argc, argv, {{"BM_EngineStep1000Bodies", "BM_Box2DStep1000Bodies"}});
+    // The engine's sync and write-back around Box2D's step may cost a fifth of the step.
+    return engine::bench::RunWithRatios(argc, argv,
+                                        {{"BM_EngineStep1000Bodies", "BM_Box2DStep1000Bodies",
+                                          "engine_step_over_box2d_step_1000_bodies", "<=1.2"}});
 }

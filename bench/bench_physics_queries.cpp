@@ -150,5 +150,7 @@ BENCHMARK(BM_Box2DOverlapCircle);
 int main(int argc, char** argv) {
     return engine::bench::RunWithRatios(
         argc, argv,
-        {{"BM_EngineRaycast", "BM_Box2DRaycast"}, {"BM_EngineOverlapCircle", "BM_Box2DOverlapCircle"}});
+        // A query is short, so the layer filter and the result list weigh more than on a step.
+        {{"BM_EngineRaycast", "BM_Box2DRaycast", "engine_raycast_over_box2d_raycast", "<=1.5"},
+         {"BM_EngineOverlapCircle", "BM_Box2DOverlapCircle", "engine_overlap_over_box2d_overlap", "<=1.5"}});
 }

@@ -2,6 +2,9 @@
 // values and masks) and 50 strings.
 #include <benchmark/benchmark.h>
 
+#include "Figure.h"
+#include "RecordingReporter.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -54,7 +57,15 @@ BENCHMARK(BM_Save200Records)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
     std::filesystem::remove_all(Folder());
+    // A read happens on a screen change: a millisecond is a sixteenth of a 60 Hz frame.
+    const double load = reporter.Nanoseconds("BM_Load200Records");
+    if (load > 0) PrintFigure("load_200_records_ms", load / 1e6, "<=1");
+    // A save is written off the frame, fsyncs and all; it must be done long before the next one.
+    const double save = reporter.Nanoseconds("BM_Save200Records");
+    if (save > 0) PrintFigure("save_200_records_ms", save / 1e6, "<=50");
     return 0;
 }

@@ -2,6 +2,9 @@
 // heap, resident memory and open files after, against after a warm-up.
 #include <benchmark/benchmark.h>
 
+#include "Figure.h"
+#include "RecordingReporter.h"
+
 #include <string>
 
 #include "flow/LevelSession.h"
@@ -48,4 +51,21 @@ BENCHMARK(BM_SoakRestartsAndMoves)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const std::string soak = "BM_SoakRestartsAndMoves/iterations:1";
+    // 32 bytes kept per restart would already be 64 KB over 2,000 restarts.
+    const double heap = reporter.Counter(soak, "heap_growth_kb");
+    // Resident memory may keep some freed pages the allocator holds on to.
+    const double rss = reporter.Counter(soak, "rss_growth_kb");
+    const double files = reporter.Counter(soak, "open_files_growth");
+    if (reporter.Nanoseconds(soak) > 0) {
+        PrintFigure("soak_heap_growth_kb", heap, "<=64");
+        PrintFigure("soak_rss_growth_kb", rss, "<=1024");
+        PrintFigure("soak_open_files_growth", files, "<=0");
+    }
+    return 0;
+}

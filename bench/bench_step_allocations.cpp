@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "Figure.h"
 
 #include "BulletBenchScene.h"
 #include "engine/assets/Template.h"
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
                     g_perStep);
         std::printf("allocations per whole frame (one fixed step) = %.3f (%ld in all)\n", g_perFrameAverage,
                     g_perFrame);
+        PrintFigure("allocations_per_fixed_step", g_perStepAverage, "<=0");
+        PrintFigure("allocations_per_undrawn_frame", g_perFrameAverage, "<=0");
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 // Instantiating a 500-object template against parsing the same JSON alone.
 #include <benchmark/benchmark.h>
 
+#include "Figure.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -102,5 +104,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // The same bound a level load has against a raw parse of its map.
+    if (reporter.parse > 0 && reporter.instantiate > 0)
+        PrintFigure("instantiate_500_over_parse_json", reporter.instantiate / reporter.parse, "<=3");
     return 0;
 }

@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "Figure.h"
+#include "RecordingReporter.h"
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/backend/headless/HeadlessRenderDevice.h"
@@ -139,7 +141,8 @@ BENCHMARK(BM_DrawUnchangedLabel)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (g_labelDrawAllocations >= 0) {
         std::printf(
@@ -152,5 +155,12 @@ int main(int argc, char** argv) {
             "allocations per draw of an unchanged label into the headless image = %.3f (%ld in all)\n",
             g_drawAverage, g_drawAllocations);
     }
+    // A label rebuilt in a frame (a counter ticking) should take under a tenth of its 3.3 ms budget.
+    const double latin = reporter.Nanoseconds("BM_BuildLatinLabel");
+    const double mixed = reporter.Nanoseconds("BM_BuildMixedScriptLabel");
+    if (latin > 0) PrintFigure("build_latin_label_us", latin / 1e3, "<=300");
+    if (mixed > 0) PrintFigure("build_mixed_script_label_us", mixed / 1e3, "<=300");
+    if (g_labelDrawAllocations >= 0)
+        PrintFigure("allocations_per_unchanged_label_draw", g_labelDrawAverage, "<=0");
     return 0;
 }

@@ -20,6 +20,8 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "Figure.h"
+#include "RecordingReporter.h"
 
 #include "engine/app/Application.h"
 #include "engine/ui/ScrollRect.h"
@@ -119,7 +121,8 @@ BENCHMARK(BM_GalleryScrollingFrameUndrawn)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (g_allocationsInAll >= 0) {
         std::printf("allocations per gallery frame while scrolling = %.3f (%ld in all)\n", g_perFrame,
@@ -127,5 +130,11 @@ int main(int argc, char** argv) {
         std::printf("  of which the engine and game make %.3f (target 0), SDL's software renderer %.3f\n",
                     g_ownPerFrame, g_sdlPerFrame);
     }
+    // The busiest level's drawn-frame budget; undrawn, a third of it.
+    const double drawn = reporter.Nanoseconds("BM_GalleryScrollingFrame");
+    const double undrawn = reporter.Nanoseconds("BM_GalleryScrollingFrameUndrawn");
+    if (drawn > 0) PrintFigure("ui_gallery_drawn_frame_ms", drawn / 1e6, "<=3");
+    if (undrawn > 0) PrintFigure("ui_gallery_undrawn_frame_ms", undrawn / 1e6, "<=1");
+    if (g_allocationsInAll >= 0) PrintFigure("ui_gallery_own_allocations_per_frame", g_ownPerFrame, "<=0");
     return 0;
 }

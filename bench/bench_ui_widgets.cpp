@@ -14,6 +14,7 @@
 
 #include "AllocationCounter.h"
 #include "DiscardingDevice.h"
+#include "Figure.h"
 
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
@@ -164,5 +165,9 @@ int main(int argc, char** argv) {
                     g_ownAllocs);
     if (g_spriteAllocs >= 0)
         std::printf("allocations per sprite frame after warm-up = %ld\n", g_spriteAllocs);
+    if (g_widgetsNs > 0 && g_spritesNs > 0)
+        PrintFigure("interface_frame_over_sprite_frame_300", g_widgetsNs / g_spritesNs, "<=1.5");
+    if (g_ownAllocs >= 0)
+        PrintFigure("interface_own_allocations_per_frame", static_cast<double>(g_ownAllocs), "<=0");
     return 0;
 }
