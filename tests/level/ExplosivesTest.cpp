@@ -194,8 +194,9 @@ TEST_P(Chain, EachBarrelBlastsItsOwnFuseAfterTheOneThatLitIt) {
     }
     for (size_t i = 0; i < row.size(); ++i) {
         ASSERT_GE(explodedAt[i], 0) << "barrel " << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NEAR((explodedAt[i] - explodedAt[i - 1]) * 0.02f, std::max(c.fuse, 0.0f), 0.11f) << i;
+        }
     }
     ASSERT_GE(zombieDiedAt, 0);
     EXPECT_NEAR(zombieDiedAt * 0.02f, c.zombieDiesBy, 0.11f);

@@ -52,7 +52,9 @@ TEST(HostilePlay, DamagedResourcesCostOnlyWhatIsDamagedOrStopThePlay) {
         ::unsetenv("KESTRUNE_RESOURCES");
         EXPECT_EQ(run.code, c.exitCode) << run.output;
         EXPECT_EQ(Occurrences(run.output, c.message), 1u) << run.output;
-        if (c.result) EXPECT_NE(run.output.find(c.result), std::string::npos) << run.output;
+        if (c.result) {
+            EXPECT_NE(run.output.find(c.result), std::string::npos) << run.output;
+        }
         EXPECT_LT(run.output.size(), 4000u) << run.output;
     }
 }

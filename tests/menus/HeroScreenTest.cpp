@@ -151,9 +151,10 @@ TEST_F(HeroScreenTest, OnlyAnOwnedHeroIsSelectedAndTheChoiceIsKept) {
     EXPECT_EQ(selected.raised, 1);
     EXPECT_EQ(settings->CurrentHero()->heroNameKey, "COIN_B");
     for (const auto& b : grid->HeroButtons()) {
-        if (b)
+        if (b) {
             EXPECT_EQ(b->checkImage->gameObject()->activeSelf(), b.Get() == Cell("COIN_B"))
                 << b->hero->heroNameKey;
+        }
     }
     // Kept at once, not only at the next pause.
     GameSettings::Reset();

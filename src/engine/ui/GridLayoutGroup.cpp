@@ -35,7 +35,10 @@ int GridLayoutGroup::CellsThatFit(float length, float cell, float gap) {
     if (cell + gap <= 0) return INT_MAX;
     // A hair of tolerance: 3 cells in exactly their width fit, despite rounding.
     const float n = std::floor((length + gap + 0.001f) / (cell + gap));
-    return n < 1 ? 1 : (n > INT_MAX / 2 ? INT_MAX / 2 : static_cast<int>(n));
+    // The cap keeps the count, and sums of it, inside an int.
+    constexpr int MOST = INT_MAX / 2;
+    if (n < 1) return 1;
+    return n >= static_cast<float>(MOST) ? MOST : static_cast<int>(n);
 }
 
 void GridLayoutGroup::CalculateLayoutInput(int axis) {

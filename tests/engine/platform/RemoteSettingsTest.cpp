@@ -103,7 +103,9 @@ TEST(RemoteSettings, BadAnswersAndAddressesAreRefusedWithTheReason) {
         EXPECT_EQ(settings->GetInt("Lives"), 5) << c.message;
         EXPECT_TRUE(log.Contains(c.level, c.message)) << c.message;
         EXPECT_FALSE(std::filesystem::exists(f.cache)) << "a bad answer must not replace the cache";
-        if (c.address) EXPECT_EQ(server.Requests(), 0);
+        if (c.address) {
+            EXPECT_EQ(server.Requests(), 0);
+        }
     }
 }
 
