@@ -18,6 +18,7 @@
 #include "engine/platform/ObjectPool.h"
 #include "engine/render/SpriteRenderer.h"
 #include "flow/LevelSession.h"
+#include "foundation/VoidEvent.h"
 #include "gameplay/Bullet.h"
 #include "gameplay/BulletTripleGrenade.h"
 #include "gameplay/BulletWithExplosion.h"
@@ -134,8 +135,8 @@ TEST_P(Grenades, ExplodeAtMostOnceOnTapOrLastBounce) {
         Frames(1);
         blastFrames += BlastsShown();
     }
-    // (A quiet grenade keeps falling, hidden, until its trail has faded, and may end again.)
-    ASSERT_GE(std::count(despawns.begin(), despawns.end(), grenade), 1);
+    // A quiet grenade keeps falling, hidden, until its trail has faded, but its flight ends once.
+    EXPECT_EQ(std::count(despawns.begin(), despawns.end(), grenade), 1);
     EXPECT_FALSE(grenade->gameObject()->activeSelf()) << "back in the pool";
     EXPECT_EQ(target->hits, c.blastAtTheTap ? 1 : 0) << "the blast where it was tapped";
     EXPECT_EQ(blastFrames > 0, c.blastLookShown);
@@ -215,6 +216,58 @@ INSTANTIATE_TEST_SUITE_P(Ends, ShellEnds,
                                            ShellEndCase{"TakenByABumper", 1 - BumperBulletSplit::SPLIT_COST,
                                                         0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Counts the raises of one event asset.
+struct RaiseCounter : TamberHelper::Events::IGameEventListener<TamberHelper::Events::Void> {
+    std::shared_ptr<TamberHelper::Events::VoidEvent> event;
+    int raised = 0;
+    explicit RaiseCounter(std::shared_ptr<TamberHelper::Events::VoidEvent> e) : event(std::move(e)) {
+        if (event) event->RegisterListener(this);
+    }
+    ~RaiseCounter() override {
+        if (event) event->UnregisterListener(this);
+    }
+    void OnEventRaised(TamberHelper::Events::Void) override { ++raised; }
+};
+
+// A shot of the triple shell shows the split control once and hides it once,
+// however its shell ends, and the hero's turn ends once, after the grenades.
+TEST(TripleShellShot, ShowsAndHidesTheSplitControlOnceAndEndsTheTurnOnce) {
+    for (const bool tapped : {false, true}) {
+        SCOPED_TRACE(tapped ? "split by a tap" : "split at its bounce");
+        LevelSession session({});
+        std::string error;
+        ASSERT_TRUE(session.Load("Junkyard/L12", error)) << error;
+        auto& store = session.app().resources();
+        RaiseCounter shown(store.Load<TamberHelper::Events::VoidEvent>("Events/ShowTripleUI"));
+        RaiseCounter hidden(store.Load<TamberHelper::Events::VoidEvent>("Events/HideTripleUI"));
+        ASSERT_TRUE(shown.event && hidden.event);
+        Hero* hero = LevelManager::GetHero();
+        for (int frame = 0; frame < 300 && !hero->IsReadyToAim(); ++frame) session.StepFrame();
+        ASSERT_TRUE(hero->IsReadyToAim());
+        hero->AimTouchStarted();
+        hero->AimTouchEnded(engine::math::Direction(56.75f));  // up and to the right, at a wall
+        int turnsEnded = 0, shellsSeen = 0;
+        bool busy = hero->IsBulletActive(), tapDone = false;
+        for (int frame = 0; frame < 900; ++frame) {
+            session.StepFrame();
+            shellsSeen = std::max(shellsSeen, BulletTripleGrenade::ShellsInFlight());
+            if (tapped && !tapDone && BulletTripleGrenade::ShellsInFlight() > 0) {
+                hero->AimTouchStarted();  // a tap while the shell flies
+                tapDone = true;
+            }
+            if (busy && !hero->IsBulletActive()) ++turnsEnded;
+            busy = hero->IsBulletActive();
+            if (!busy && turnsEnded > 0) break;
+        }
+        EXPECT_EQ(shellsSeen, 1);
+        EXPECT_EQ(shown.raised, 1);
+        EXPECT_EQ(hidden.raised, 1);
+        EXPECT_EQ(BulletTripleGrenade::ShellsInFlight(), 0);
+        EXPECT_EQ(turnsEnded, 1);
+        EXPECT_EQ(session.ShotsUsed(), 1);
+    }
+}
 
 class Bumpers : public BulletVariants {
 protected:
