@@ -343,6 +343,27 @@ TEST_F(Bumpers, NewBulletsIgnoreTheBumperForAMomentAndTheHitLookFades) {
     EXPECT_FALSE(bumper->IgnoreBulletsContains(child.Get()));
 }
 
+// Two bumpers facing each other, their new bullets sent straight back: the
+// cool-down a bumper gives a bullet holds for the bullets split from it, so a
+// pair goes back and forth for free instead of doubling at every pass.
+TEST_F(Bumpers, FacingBumpersSplitALineageOnceEachPerCoolDown) {
+    BumperBulletSplit* left = PlaceBumper({-0.6f, 2});
+    BumperBulletSplit* right = PlaceBumper({0.6f, 2});
+    ASSERT_TRUE(left && right);
+    left->spreadAngle = right->spreadAngle = {0, 0};
+    Frames(1);
+    ASSERT_TRUE(Fire<Bullet>("Projectiles/Bullet", {0, 2}, {1, 0}));
+    int most = 0;
+    const int coolDownFrames = static_cast<int>(right->DeactivateTime() * 60.0f) - 1;
+    for (int frame = 0; frame < coolDownFrames; ++frame) {
+        Frames(1);
+        most = std::max(most, hero->LiveBulletCount());
+    }
+    EXPECT_EQ(most, 4) << "split once by each bumper";
+    for (int frame = 0; frame < 1200 && hero->LiveBulletCount() > 0; ++frame) Frames(1);
+    EXPECT_EQ(hero->LiveBulletCount(), 0) << "every bullet ends as its bounces run out";
+}
+
 TEST_F(BulletVariants, TheLobbedAimShowsTheGrenadesOwnFlight) {
     // The arc preview integrates like the bullet; it is only true with the bullet's numbers.
     auto aim = Store().Load<engine::Template>("Hero/Hero_Grenade");
