@@ -58,6 +58,7 @@ void Bullet::FireBullet(Vec2 direction, bool playShotAudio) {
     _transformHistory.Clear();
     _releasePending = false;
     _despawned = false;
+    _spriteTurned = false;
     VibrationManager::ShootBullet();
     if (playShotAudio && fireAudioEvent && shotAudioSource) fireAudioEvent->Play(shotAudioSource.Get());
     BulletFired();
@@ -170,7 +171,12 @@ void Bullet::Step(float dt) {
     // A bounce may have ended the flight at once (a grenade exploding).
     if (!IsLive()) return;
 
-    if (_spriteTransform) _spriteTransform->SetRotation(std::atan2(_velocity.y, _velocity.x) * 57.29578f);
+    // Turned only when the velocity changed: most steps fly straight on.
+    if (_spriteTransform && (!_spriteTurned || _velocity != _spriteVelocity)) {
+        _spriteTransform->SetRotation(std::atan2(_velocity.y, _velocity.x) * 57.29578f);
+        _spriteVelocity = _velocity;
+        _spriteTurned = true;
+    }
     // The move asked for above is carried out by the physics update after this step.
     _transformHistory.Push(HistoryItem{position, _velocity});
 }

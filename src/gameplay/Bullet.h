@@ -118,6 +118,8 @@ protected:
     // Base objects already told about a contact that is still going on.
     std::vector<engine::Ref<engine::GameObject>> _enteredCollisions;
     engine::Ref<engine::Transform> _spriteTransform;
+    engine::Vec2 _spriteVelocity{};  // the velocity the sprite was last turned to
+    bool _spriteTurned = false;
     DropOutStack<HistoryItem> _transformHistory;
     float _releaseIn = 0.0f;  // seconds until the pending release
     bool _releasePending = false;
