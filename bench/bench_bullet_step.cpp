@@ -297,6 +297,9 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
+        // The table may end in a colour reset; each figure starts a line of its own.
+        std::fflush(stdout);
+        GetOutputStream() << std::endl;
         if (Have(200))
             std::printf("figure: bullet_step_over_replay %.2f target 1.2\n", _engine[200] / _replay[200]);
         if (Have(400) && Have(50)) {
