@@ -1,13 +1,15 @@
 // The fixed step of shipped bullets ricocheting in a closed box: the engine's
 // (every FixedUpdate, then the physics update) against a replay of the Box2D
 // calls that step made, issued straight on a bare b2World holding copies of
-// the same bodies. Also the cost per bullet as the count grows.
+// the same bodies. Also the cost per bullet as the count grows, against the
+// same growth of the raw replay.
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -223,92 +225,111 @@ Recording Record(int bullets) {
     return rec;
 }
 
-void BM_EngineBulletStep(benchmark::State& state) {
+// The engine's step and the replay of a recorded step of the same scene,
+// one after the other in every iteration, so a machine that slows down or
+// speeds up during the run weighs on both alike. The iteration time is the
+// engine's; the counters hold both, in microseconds per step.
+void BM_BulletStepAgainstReplay(benchmark::State& state) {
     const int bullets = static_cast<int>(state.range(0));
     BulletBox box;
     box.Fire(bullets);
     for (int i = 0; i < WARM_UP_STEPS; ++i) box.Frame();
+    Recording rec = Record(bullets);
+    Replayer replay{rec.bare->world.get()};
+    size_t step = 0;
+    double engineSeconds = 0.0, replaySeconds = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         box.FixedStep();
         const auto t1 = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         box.RestOfFrame();
-    }
-    state.counters["bullets"] = bullets;
-}
-BENCHMARK(BM_EngineBulletStep)->Arg(50)->Arg(200)->Arg(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Box2DReplayBulletStep(benchmark::State& state) {
-    const int bullets = static_cast<int>(state.range(0));
-    Recording rec = Record(bullets);
-    Replayer replay{rec.bare->world.get()};
-    size_t step = 0;
-    for (auto _ : state) {
         if (step == rec.stepEnd.size()) {
             rec.bare->Restart();
             step = 0;
         }
         const size_t from = step == 0 ? 0 : rec.stepEnd[step - 1];
         const size_t to = rec.stepEnd[step];
-        const auto t0 = Clock::now();
+        const auto t2 = Clock::now();
         for (size_t i = from; i < to; ++i) replay.Run(rec.calls[i]);
-        const auto t1 = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        const auto t3 = Clock::now();
         ++step;
+
+        const double engine = std::chrono::duration<double>(t1 - t0).count();
+        engineSeconds += engine;
+        replaySeconds += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(engine);
     }
     benchmark::DoNotOptimize(replay.found);
-    const double steps = static_cast<double>(rec.stepEnd.size());
+    const double steps = static_cast<double>(state.iterations());
+    const double recorded = static_cast<double>(rec.stepEnd.size());
     state.counters["bullets"] = bullets;
-    state.counters["rays/step"] = rec.counts[PhysicsCall::RAY_CAST] / steps;
-    state.counters["points/step"] = rec.counts[PhysicsCall::QUERY_POINT] / steps;
-    state.counters["transforms/step"] = rec.counts[PhysicsCall::SET_TRANSFORM] / steps;
-    state.counters["velocities/step"] = rec.counts[PhysicsCall::SET_VELOCITY] / steps;
+    state.counters["engine_us"] = engineSeconds / steps * 1e6;
+    state.counters["replay_us"] = replaySeconds / steps * 1e6;
+    state.counters["rays/step"] = rec.counts[PhysicsCall::RAY_CAST] / recorded;
+    state.counters["points/step"] = rec.counts[PhysicsCall::QUERY_POINT] / recorded;
+    state.counters["transforms/step"] = rec.counts[PhysicsCall::SET_TRANSFORM] / recorded;
 }
-BENCHMARK(BM_Box2DReplayBulletStep)
+BENCHMARK(BM_BulletStepAgainstReplay)
     ->Arg(50)
     ->Arg(200)
     ->Arg(400)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// Prints the table, then the figures as ratios: engine against the replay, and
-// the cost of one bullet among 400 against one among 50.
+// Prints the table, then the figures: the engine's step against the replay of
+// its own Box2D calls (200 bullets), and the cost of one bullet among 400
+// against one among 50, whose target is what raw Box2D shows on the same calls.
 class Figures : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) _time[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            // With repetitions, the median stands for the count; without, the one run.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            const auto bullets = static_cast<int>(r.counters.at("bullets").value);
+            const bool median = r.run_type == Run::RT_Aggregate;
+            if (!median && _fromMedian.count(bullets)) continue;
+            _engine[bullets] = r.counters.at("engine_us").value;
+            _replay[bullets] = r.counters.at("replay_us").value;
+            if (median) _fromMedian.insert(bullets);
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        Print("engine / raw Box2D replay, 200 bullets", "BM_EngineBulletStep/200/manual_time",
-              "BM_Box2DReplayBulletStep/200/manual_time", 1.0, 1.5);
-        Print("per-bullet step, 400 / 50 bullets", "BM_EngineBulletStep/400/manual_time",
-              "BM_EngineBulletStep/50/manual_time", 50.0 / 400.0, 1.25);
-        // For comparison: how Box2D alone scales on the same calls (no target).
-        Print("per-bullet raw replay, 400 / 50 bullets", "BM_Box2DReplayBulletStep/400/manual_time",
-              "BM_Box2DReplayBulletStep/50/manual_time", 50.0 / 400.0, 0.0);
+        // The table may end in a colour reset; each figure starts a line of its own.
+        std::fflush(stdout);
+        GetOutputStream() << std::endl;
+        if (Have(200))
+            std::printf("figure: bullet_step_over_replay %.2f target 1.2\n", _engine[200] / _replay[200]);
+        if (Have(400) && Have(50)) {
+            const double engine = _engine[400] / _engine[50] * 50.0 / 400.0;
+            const double raw = _replay[400] / _replay[50] * 50.0 / 400.0;
+            std::printf("figure: bullet_cost_ratio_400_over_50 %.2f target %.2f\n", engine, raw);
+        }
     }
 
 private:
-    void Print(const char* label, const std::string& a, const std::string& b, double scale, double target) {
-        if (!_time.count(a) || !_time.count(b) || _time[b] <= 0) return;
-        const double ratio = _time[a] / _time[b] * scale;
-        if (target <= 0) {
-            std::printf("ratio %s = %.2f\n", label, ratio);
-            return;
-        }
-        std::printf("ratio %s = %.2f (target <= %.2f%s)\n", label, ratio, target,
-                    ratio <= target ? "" : ", missed");
+    bool Have(int bullets) const {
+        return _engine.count(bullets) && _replay.count(bullets) && _replay.at(bullets) > 0 &&
+               _engine.at(bullets) > 0;
     }
-    std::map<std::string, double> _time;
+    std::map<int, double> _engine, _replay;
+    std::set<int> _fromMedian;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Three runs of each count unless told otherwise: the figures take the medians.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=3";
+    bool told = false;
+    for (int i = 1; i < argc; ++i)
+        told = told || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    if (!told) args.push_back(repetitions.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     Figures reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -66,9 +66,11 @@ void UI_LevelTransition::PlayCloseThenOpenToMainTransition() {
 engine::Routine UI_LevelTransition::DoPlayCloseThenOpenLevelTransition(
     std::shared_ptr<LevelGroupType> levelGroupType, std::shared_ptr<LevelGroupTypeEvent> gotoLevelEvent) {
     if (blockingImage) blockingImage->SetActive(true);
+    _changePending = true;
     StartRoutine(StartTransition(openScale, closedScale, closeDuration, closeAnimationCurve));
     while (_animationRunning) co_await engine::NextFrame{};
     co_await engine::WaitForSeconds(fullyClosedDelay * 0.5f);
+    _changePending = false;
     if (gotoLevelEvent) gotoLevelEvent->Raise(levelGroupType);
     co_await engine::WaitForSeconds(fullyClosedDelay * 0.5f);
     if (blockingImage) blockingImage->SetActive(false);

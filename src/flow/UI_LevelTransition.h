@@ -50,8 +50,11 @@ public:
     void PlayCloseThenOpenToMainTransition();
 
     bool AnimationRunning() const { return _animationRunning; }
+    // Closing or closed on a change (a level to load, the menus) that has not happened yet.
+    bool ChangePending() const { return _changePending; }
 
     void Awake() override;
+    void OnDisable() override { _changePending = false; }  // its routines stop with it
 
 private:
     engine::Routine StartTransition(float startScale, float endScale, float duration, engine::EaseType curve);
@@ -60,6 +63,7 @@ private:
     void SetScale(float scale);
 
     bool _animationRunning = false;
+    bool _changePending = false;
 };
 
 }  // namespace Kestrune

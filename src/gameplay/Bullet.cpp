@@ -57,19 +57,26 @@ void Bullet::FireBullet(Vec2 direction, bool playShotAudio) {
     _enteredCollisions.clear();
     _transformHistory.Clear();
     _releasePending = false;
+    _despawned = false;
+    _spriteTurned = false;
     VibrationManager::ShootBullet();
     if (playShotAudio && fireAudioEvent && shotAudioSource) fireAudioEvent->Play(shotAudioSource.Get());
     BulletFired();
 }
 
 void Bullet::DespawnBullet(bool releaseNow) {
+    if (_despawned) {
+        if (releaseNow && _releasePending) ReleaseObject();
+        return;
+    }
+    _despawned = true;
     onDespawned.Emit(this);
+    FlightEnded();
     _velocity = Vec2{};
     if (spriteObject) spriteObject->SetActive(false);
     if (releaseNow) {
         ReleaseObject();
-    } else if (!_releasePending) {
-        // A second despawn during the wait keeps the first deadline.
+    } else {
         _releasePending = true;
         _releaseIn = DESPAWN_DELAY;
     }
@@ -89,7 +96,27 @@ void Bullet::FixedUpdate() {
             return;
         }
     }
-    if (_rb2d) Step(dt);
+    if (!_rb2d) return;
+    if (_despawned) {
+        Settle(dt);
+    } else {
+        Step(dt);
+    }
+}
+
+void Bullet::Settle(float dt) {
+    _velocity.y -= gravity * dt;
+    const Vec2 step = _velocity * dt;
+    const float distance = step.Length();
+    if (distance <= 0.0f) return;
+    const Vec2 position = _rb2d->position();
+    // Falls until it meets a wall, and rests there.
+    if (engine::Physics2D::Raycast(position, _velocity.Normalized(), wallContactFilter,
+                                   std::span<engine::RaycastHit2D>(hits.data(), 1), distance) > 0) {
+        _velocity = Vec2{};
+        return;
+    }
+    _rb2d->MovePosition(position + step);
 }
 
 void Bullet::Step(float dt) {
@@ -144,7 +171,12 @@ void Bullet::Step(float dt) {
     // A bounce may have ended the flight at once (a grenade exploding).
     if (!IsLive()) return;
 
-    if (_spriteTransform) _spriteTransform->SetRotation(std::atan2(_velocity.y, _velocity.x) * 57.29578f);
+    // Turned only when the velocity changed: most steps fly straight on.
+    if (_spriteTransform && (!_spriteTurned || _velocity != _spriteVelocity)) {
+        _spriteTransform->SetRotation(std::atan2(_velocity.y, _velocity.x) * 57.29578f);
+        _spriteVelocity = _velocity;
+        _spriteTurned = true;
+    }
     // The move asked for above is carried out by the physics update after this step.
     _transformHistory.Push(HistoryItem{position, _velocity});
 }

@@ -73,8 +73,10 @@ public:
     // made by other bullets or by bumpers fire quietly.
     void FireBullet(engine::Vec2 direction, bool playShotAudio);
     // Tells onDespawned, stops and hides the bullet, and gives it back to the
-    // pool now or after DESPAWN_DELAY.
+    // pool now or after DESPAWN_DELAY. A flight ends once: a second call while
+    // the bullet waits hidden tells no one again (with releaseNow it still goes).
     void DespawnBullet(bool releaseNow);
+    bool IsDespawned() const { return _despawned; }
     void ReleaseObject();
     int GetBouncesLeft() const { return _currentBounceCount; }
     void SetBouncesLeft(int count) { _currentBounceCount = count; }
@@ -86,6 +88,8 @@ public:
     virtual void OnFinalBounce() { DespawnBullet(false); }
     // End of FireBullet.
     virtual void BulletFired() {}
+    // The flight is over (despawned once, or taken away while flying).
+    virtual void FlightEnded() {}
 
     void Awake() override;
     void OnDisable() override;
@@ -94,6 +98,8 @@ public:
 protected:
     // One flight step of `dt` seconds.
     void Step(float dt);
+    // A step of a bullet that has ended: it falls under its gravity, touching nothing.
+    void Settle(float dt);
     // Tells the thing behind `object` about a contact, unless it has been told
     // already during the contact that is still going on.
     void EnterOnce(engine::GameObject* object, engine::Vec2 point, engine::Vec2 direction,
@@ -112,9 +118,13 @@ protected:
     // Base objects already told about a contact that is still going on.
     std::vector<engine::Ref<engine::GameObject>> _enteredCollisions;
     engine::Ref<engine::Transform> _spriteTransform;
+    engine::Vec2 _spriteVelocity{};  // the velocity the sprite was last turned to
+    bool _spriteTurned = false;
     DropOutStack<HistoryItem> _transformHistory;
     float _releaseIn = 0.0f;  // seconds until the pending release
     bool _releasePending = false;
+    // Ended and hidden, waiting for the pool: it still falls, but hits, bounces and ends nothing.
+    bool _despawned = false;
 };
 
 }  // namespace Kestrune

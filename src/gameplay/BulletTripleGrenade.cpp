@@ -22,7 +22,21 @@ Vec2 BulletTripleGrenade::Rotate(Vec2 v, float degrees) {
 }
 
 void BulletTripleGrenade::BulletFired() {
-    if (showUI) showUI->Raise();
+    if (_inFlight) return;
+    _inFlight = true;
+    if (_shellsInFlight++ == 0 && showUI) showUI->Raise();
+}
+
+void BulletTripleGrenade::FlightEnded() {
+    if (!_inFlight) return;
+    _inFlight = false;
+    if (--_shellsInFlight == 0 && hideUI) hideUI->Raise();
+}
+
+void BulletTripleGrenade::OnDisable() {
+    // Taken back to the pool mid-flight (the level cleared away): it flies no more.
+    FlightEnded();
+    Bullet::OnDisable();
 }
 
 void BulletTripleGrenade::SecondaryWeaponFired() {
@@ -37,7 +51,6 @@ void BulletTripleGrenade::OnFinalBounce() {
 }
 
 void BulletTripleGrenade::SpawnGrenades() {
-    if (hideUI) hideUI->Raise();
     if (!grenadePrefab) return;
     const Vec2 position = _rb2d ? _rb2d->position() : transform()->position();
     // The direction of the last step taken; before the first, the one fired along.

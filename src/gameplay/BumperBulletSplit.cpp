@@ -34,6 +34,28 @@ void BumperBulletSplit::Awake() {
     }
 }
 
+void BumperBulletSplit::OnEnable() {
+    _enabled.push_back(this);
+}
+
+void BumperBulletSplit::OnDisable() {
+    std::erase(_enabled, this);
+}
+
+void BumperBulletSplit::InheritIgnores(engine::GameObject* parent, engine::GameObject* child) {
+    for (BumperBulletSplit* bumper : _enabled) {
+        // Sized first: the entries are appended to the list being read.
+        const size_t count = bumper->ignoreBullets.size();
+        for (size_t i = 0; i < count; ++i) {
+            const IgnoreBullet& entry = bumper->ignoreBullets[i];
+            if (entry.bullet.Get() != parent) continue;
+            const float left = entry.ignoreTime;
+            bumper->ignoreBullets.emplace_back(child, left);
+            break;
+        }
+    }
+}
+
 bool BumperBulletSplit::IgnoreBulletsContains(engine::GameObject* go) const {
     for (auto it = ignoreBullets.rbegin(); it != ignoreBullets.rend(); ++it) {
         if (it->bullet.Get() == go) return true;
@@ -67,6 +89,7 @@ int BumperBulletSplit::BulletEnter(engine::GameObject* collideObject, Vec2 hitPo
             i < static_cast<int>(spreadAngle.size()) ? spreadAngle[static_cast<size_t>(i)] : 0.0f;
         bullet->FireBullet(Rotate(base, angle), false);
         bullet->SetBouncesLeft(bouncesLeft);
+        InheritIgnores(collideObject, go);
         ignoreBullets.emplace_back(go, _deactivateTime);
     }
     if (_showHitSpriteTimer <= 0.0f && spriteRenderer && hitSprite) spriteRenderer->sprite = hitSprite;

@@ -20,7 +20,10 @@ class SimpleAudioEvent;
 // A bumper on a wall layer that splits every bullet striking it into
 // `splitCount` new ones of the hero's current bullet, each with the bounces
 // the old one had left after this hit. The new bullets ignore the bumper for
-// a moment so they leave it instead of splitting again.
+// a moment so they leave it instead of splitting again, and they inherit
+// whatever moment other bumpers still give the bullet they came from: two
+// bumpers facing each other split a lineage once each per cool-down, not
+// back and forth in a burst that doubles at every pass.
 class BumperBulletSplit : public engine::Behaviour, public IBulletCollision {
 public:
     static constexpr float SPRITE_HIT_TIME = 0.1f;  // seconds the hit look stays
@@ -54,9 +57,15 @@ public:
     static engine::Vec2 Rotate(engine::Vec2 v, float degrees);
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
+    // `child` is ignored by every bumper for as long as `parent` still is.
+    static void InheritIgnores(engine::GameObject* parent, engine::GameObject* child);
+    static inline std::vector<BumperBulletSplit*> _enabled;  // bumpers in play
+
     float _showHitSpriteTimer = 0.0f;
     engine::Ref<engine::AudioSource> _audioSource;
     const float _deactivateTime = 0.2f;  // seconds a new bullet ignores this bumper

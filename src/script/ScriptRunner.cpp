@@ -7,6 +7,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +19,7 @@
 #include "flow/GameManager.h"
 #include "flow/LevelGroupType.h"
 #include "flow/ScriptedShot.h"
+#include "flow/UI_LevelTransition.h"
 #include "gameplay/Hero.h"
 #include "level/LevelManager.h"
 #include "progression/GameSettings.h"
@@ -47,10 +49,22 @@ std::string Quoted(const std::string& text) {
     return "'" + text + "'";
 }
 
+// The game manager keeps the last level's name in the menus too: a level is
+// in play only while its hero is.
 std::string LevelInPlay() {
     const auto& group = GameManager::CurrentLevelGroup();
-    if (!group || GameManager::CurrentLevelName().empty()) return {};
+    if (!group || GameManager::CurrentLevelName().empty() || !LevelManager::GetHero()) return {};
     return group->groupName + "/" + GameManager::CurrentLevelName();
+}
+
+// A wipe closing on a change still to come: the level in play is about to be replaced.
+bool LoadUnderWay() {
+    engine::World* world = engine::World::Current();
+    if (!world) return false;
+    for (const UI_LevelTransition* wipe : world->FindObjectsOfType<UI_LevelTransition>()) {
+        if (wipe->ChangePending()) return true;
+    }
+    return false;
 }
 
 const engine::RenderDevice* Device(engine::Application& app) {
@@ -219,9 +233,11 @@ bool ScriptRunner::Expect(const std::string& wanted, std::string& why) {
 }
 
 bool ScriptRunner::ExpectLevel(const std::string& level, std::string& why) {
-    if (WaitFor(_options.patienceSeconds, [&] { return LevelInPlay() == level; })) return true;
+    if (WaitFor(_options.patienceSeconds, [&] { return !LoadUnderWay() && LevelInPlay() == level; }))
+        return true;
     const std::string playing = LevelInPlay();
     why = playing.empty() ? "no level is in play" : "the level in play is " + playing;
+    if (LoadUnderWay()) why += ", and a load is still under way";
     return false;
 }
 

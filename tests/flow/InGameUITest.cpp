@@ -151,6 +151,31 @@ TEST(InGameUI, ATapOnTheHudReplayButtonRestartsTheLevel) {
     EXPECT_TRUE(Played::On(p.ui->introCanvas));  // the replayed level starts with its intro
 }
 
+// Each control of the win screen is named for what it does.
+TEST(InGameUI, TheWinScreensNextReplayAndHomeDoWhatTheyAreCalled) {
+    const struct {
+        const char* control;
+        const char* levelAfter;  // empty: back in the menus
+    } cases[] = {{"Next", "L11"}, {"Replay", "L10"}, {"Home", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        Played p;
+        p.session.QueueShots({32, 149});
+        ASSERT_EQ(p.session.PlayToEnd(), LevelSession::Outcome::Won);
+        p.UntilWinScreen();
+        LevelManager* won = p.session.level();
+        p.Tap(std::string("SafeArea/Win/Panel/") + c.control);
+        p.StepFor(1.0f);  // past the wipe home
+        if (*c.levelAfter) {
+            ASSERT_NE(GameManager::LoadedLevel(), nullptr);
+            EXPECT_NE(GameManager::LoadedLevel(), won) << "a level loaded anew";
+            EXPECT_EQ(GameManager::CurrentLevelName(), c.levelAfter);
+        } else {
+            EXPECT_EQ(GameManager::LoadedLevel(), nullptr);
+        }
+    }
+}
+
 TEST(InGameUI, LoseScreenOpensTwoSecondsAfterTheLossAndItsRetryPlaysTheLevelAgain) {
     Played p("Graveyard/L01");
     p.session.QueueShots(std::vector<float>(10, 90.0f));  // straight up: no zombie is hit

@@ -18,6 +18,7 @@
 #include "engine/platform/ObjectPool.h"
 #include "engine/render/SpriteRenderer.h"
 #include "flow/LevelSession.h"
+#include "foundation/VoidEvent.h"
 #include "gameplay/Bullet.h"
 #include "gameplay/BulletTripleGrenade.h"
 #include "gameplay/BulletWithExplosion.h"
@@ -134,8 +135,8 @@ TEST_P(Grenades, ExplodeAtMostOnceOnTapOrLastBounce) {
         Frames(1);
         blastFrames += BlastsShown();
     }
-    // (A quiet grenade keeps falling, hidden, until its trail has faded, and may end again.)
-    ASSERT_GE(std::count(despawns.begin(), despawns.end(), grenade), 1);
+    // A quiet grenade keeps falling, hidden, until its trail has faded, but its flight ends once.
+    EXPECT_EQ(std::count(despawns.begin(), despawns.end(), grenade), 1);
     EXPECT_FALSE(grenade->gameObject()->activeSelf()) << "back in the pool";
     EXPECT_EQ(target->hits, c.blastAtTheTap ? 1 : 0) << "the blast where it was tapped";
     EXPECT_EQ(blastFrames > 0, c.blastLookShown);
@@ -216,6 +217,58 @@ INSTANTIATE_TEST_SUITE_P(Ends, ShellEnds,
                                                         0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Counts the raises of one event asset.
+struct RaiseCounter : TamberHelper::Events::IGameEventListener<TamberHelper::Events::Void> {
+    std::shared_ptr<TamberHelper::Events::VoidEvent> event;
+    int raised = 0;
+    explicit RaiseCounter(std::shared_ptr<TamberHelper::Events::VoidEvent> e) : event(std::move(e)) {
+        if (event) event->RegisterListener(this);
+    }
+    ~RaiseCounter() override {
+        if (event) event->UnregisterListener(this);
+    }
+    void OnEventRaised(TamberHelper::Events::Void) override { ++raised; }
+};
+
+// A shot of the triple shell shows the split control once and hides it once,
+// however its shell ends, and the hero's turn ends once, after the grenades.
+TEST(TripleShellShot, ShowsAndHidesTheSplitControlOnceAndEndsTheTurnOnce) {
+    for (const bool tapped : {false, true}) {
+        SCOPED_TRACE(tapped ? "split by a tap" : "split at its bounce");
+        LevelSession session({});
+        std::string error;
+        ASSERT_TRUE(session.Load("Junkyard/L12", error)) << error;
+        auto& store = session.app().resources();
+        RaiseCounter shown(store.Load<TamberHelper::Events::VoidEvent>("Events/ShowTripleUI"));
+        RaiseCounter hidden(store.Load<TamberHelper::Events::VoidEvent>("Events/HideTripleUI"));
+        ASSERT_TRUE(shown.event && hidden.event);
+        Hero* hero = LevelManager::GetHero();
+        for (int frame = 0; frame < 300 && !hero->IsReadyToAim(); ++frame) session.StepFrame();
+        ASSERT_TRUE(hero->IsReadyToAim());
+        hero->AimTouchStarted();
+        hero->AimTouchEnded(engine::math::Direction(56.75f));  // up and to the right, at a wall
+        int turnsEnded = 0, shellsSeen = 0;
+        bool busy = hero->IsBulletActive(), tapDone = false;
+        for (int frame = 0; frame < 900; ++frame) {
+            session.StepFrame();
+            shellsSeen = std::max(shellsSeen, BulletTripleGrenade::ShellsInFlight());
+            if (tapped && !tapDone && BulletTripleGrenade::ShellsInFlight() > 0) {
+                hero->AimTouchStarted();  // a tap while the shell flies
+                tapDone = true;
+            }
+            if (busy && !hero->IsBulletActive()) ++turnsEnded;
+            busy = hero->IsBulletActive();
+            if (!busy && turnsEnded > 0) break;
+        }
+        EXPECT_EQ(shellsSeen, 1);
+        EXPECT_EQ(shown.raised, 1);
+        EXPECT_EQ(hidden.raised, 1);
+        EXPECT_EQ(BulletTripleGrenade::ShellsInFlight(), 0);
+        EXPECT_EQ(turnsEnded, 1);
+        EXPECT_EQ(session.ShotsUsed(), 1);
+    }
+}
+
 class Bumpers : public BulletVariants {
 protected:
     BumperBulletSplit* PlaceBumper(Vec2 at) {
@@ -288,6 +341,27 @@ TEST_F(Bumpers, NewBulletsIgnoreTheBumperForAMomentAndTheHitLookFades) {
     EXPECT_TRUE(bumper->IgnoreBulletsContains(child.Get()));
     Frames(4);  // past 0.2 s
     EXPECT_FALSE(bumper->IgnoreBulletsContains(child.Get()));
+}
+
+// Two bumpers facing each other, their new bullets sent straight back: the
+// cool-down a bumper gives a bullet holds for the bullets split from it, so a
+// pair goes back and forth for free instead of doubling at every pass.
+TEST_F(Bumpers, FacingBumpersSplitALineageOnceEachPerCoolDown) {
+    BumperBulletSplit* left = PlaceBumper({-0.6f, 2});
+    BumperBulletSplit* right = PlaceBumper({0.6f, 2});
+    ASSERT_TRUE(left && right);
+    left->spreadAngle = right->spreadAngle = {0, 0};
+    Frames(1);
+    ASSERT_TRUE(Fire<Bullet>("Projectiles/Bullet", {0, 2}, {1, 0}));
+    int most = 0;
+    const int coolDownFrames = static_cast<int>(right->DeactivateTime() * 60.0f) - 1;
+    for (int frame = 0; frame < coolDownFrames; ++frame) {
+        Frames(1);
+        most = std::max(most, hero->LiveBulletCount());
+    }
+    EXPECT_EQ(most, 4) << "split once by each bumper";
+    for (int frame = 0; frame < 1200 && hero->LiveBulletCount() > 0; ++frame) Frames(1);
+    EXPECT_EQ(hero->LiveBulletCount(), 0) << "every bullet ends as its bounces run out";
 }
 
 TEST_F(BulletVariants, TheLobbedAimShowsTheGrenadesOwnFlight) {

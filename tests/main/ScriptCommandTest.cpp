@@ -134,6 +134,19 @@ TEST(ScriptCommandTest, PlaysTheSpecialWeaponsInOneLevel) {
     }
 }
 
+// Back in the menus the game still knows the level last played; it is not in play.
+TEST(ScriptCommandTest, ExpectLevelWantsTheLevelInPlayNotTheOneLastPlayed) {
+    testing_support::TempFolder folder;
+    const std::string script = folder.File("Menus.script");
+    std::ofstream(script) << "tap Play\ntap Claim\ntap Graveyard\nexpect-level Graveyard/L01\nkey back\n"
+                             "expect VIP levels\nexpect-level Graveyard/L01\n";
+    const auto run = RunKestrune("script '" + script + "' --headless");
+    EXPECT_EQ(run.code, 1) << run.output;
+    EXPECT_NE(run.output.find(script + ":7: expect-level Graveyard/L01: no level is in play"),
+              std::string::npos)
+        << run.output;
+}
+
 // One level alone, without the menus: the shot and a check on a line that fails.
 TEST(ScriptCommandTest, AFailingLineStopsTheRunWithWhatWasInPlay) {
     testing_support::TempFolder folder;

@@ -1,6 +1,7 @@
 // Ray casts, overlaps and the debug view of PhysicsSystem.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Box2DConvert.h"
@@ -111,11 +112,16 @@ int PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, const ContactFilter2D& f
             const ContactFilter2D* filter;
             uint32_t inside;
             float length;
+            bool nearestOnly;
             float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
                                 float fraction) override {
                 Collider2D* c = ColliderOf(f);
                 if (!c || c->_queryMark == inside || !self->ColliderAccepted(c, *filter)) return -1.0f;
                 self->_rayScratch.push_back({c, V(point), V(normal), fraction * length, fraction});
+                // One result wanted: the rest of the ray can be cut here. Box2D still
+                // reports colliders met at exactly this fraction, so a tie is settled
+                // as for a full ray; 0 would end the ray, so the cut stays above it.
+                if (nearestOnly) return std::max(fraction, std::numeric_limits<float>::min());
                 return 1.0f;  // keep going: we want every collider on the way
             }
         } cb;
@@ -123,6 +129,7 @@ int PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, const ContactFilter2D& f
         cb.filter = &filter;
         cb.inside = inside;
         cb.length = length;
+        cb.nearestOnly = results.size() == 1;
         if (_callLog) {
             LogQuery(PhysicsCall::RAY_CAST, origin, origin + dir * length, 0.0f, filter,
                      static_cast<int>(results.size()));
@@ -130,10 +137,12 @@ int PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, const ContactFilter2D& f
         _world->RayCast(&cb, B(origin), B(origin + dir * length));
     }
 
-    std::sort(_rayScratch.begin(), _rayScratch.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
-        if (x.fraction != y.fraction) return x.fraction < y.fraction;
-        return x.collider->InstanceId() < y.collider->InstanceId();
-    });
+    if (_rayScratch.size() > 1) {
+        std::sort(_rayScratch.begin(), _rayScratch.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
+            if (x.fraction != y.fraction) return x.fraction < y.fraction;
+            return x.collider->InstanceId() < y.collider->InstanceId();
+        });
+    }
     // One hit per collider: its nearest (a chain crossed twice, a split polygon).
     const uint32_t seen = NextQueryStamp();
     int count = 0;
