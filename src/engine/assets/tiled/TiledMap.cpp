@@ -993,11 +993,14 @@ private:
             json::json_pointer slot = node.pointer;
             std::string loadPath = node.loadPath;
             json* at = &j;
-            for (const auto& key : keys) {
+            for (size_t k = 0; k < keys.size(); ++k) {
+                const std::string& key = keys[k];
                 slot = slot / key;
                 const bool index = at->is_array();
                 loadPath = index ? loadPath + "[" + key + "]" : JoinPath(loadPath, key);
                 at = index ? &(*at)[std::stoul(key)] : &(*at)[key];
+                // A fault of the component itself (a misspelt one) is the property's too.
+                if (k + 2 == keys.size()) _out.origins.push_back({loadPath, pwhere});
             }
             _out.origins.push_back({loadPath, pwhere});
 
