@@ -93,7 +93,7 @@ int Play(const std::vector<std::string>& args) {
     std::string error;
     if (haveMap ? !session.LoadMap(map, error) : !session.Load(level, error)) {
         std::fprintf(stderr, "kestrune play: %s\n", error.c_str());
-        if (haveMap) {
+        if (haveMap && std::filesystem::is_regular_file(map)) {
             std::fprintf(stderr,
                          "kestrune play: a map finds its tilesets and templates by the paths Tiled saved, "
                          "relative to the map; the game's resources are in %s\n",
