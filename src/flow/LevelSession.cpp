@@ -191,6 +191,58 @@ bool LevelSession::Load(const std::string& groupAndLevel, std::string& error) {
     return true;
 }
 
+bool LevelSession::LoadMap(const fs::path& file, std::string& error) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        error = "no map file '" + file.string() + "'";
+        return false;
+    }
+    if (file.extension() != ".tmj") {
+        error = "'" + file.string() + "' is not a Tiled map in JSON (.tmj); save it from Tiled as a .tmj";
+        return false;
+    }
+    auto manager = _app->resources().Load<LevelGroupManager>(LevelGroupManager::RESOURCE_PATH);
+    std::string group;
+    if (manager) {
+        const std::string folder = fs::absolute(file).parent_path().filename().string();
+        for (const auto& g : manager->levelGroups) {
+            if (!g.groupType) continue;
+            if (group.empty() || g.groupType->groupName == folder) group = g.groupType->groupName;
+            if (g.groupType->groupName == folder) break;
+        }
+    }
+    if (group.empty()) {
+        error = std::string("no level group in ") + LevelGroupManager::RESOURCE_PATH + " to play the map in";
+        return false;
+    }
+    const std::string level = file.stem().string();
+    _app->resources().PlaceFile("Levels/" + group + "/" + level, fs::absolute(file).lexically_normal());
+    return Load(group + "/" + level, error);
+}
+
+std::string LevelSession::LevelPath() const {
+    if (_options.withInterface && GameManager::CurrentLevelGroup()) {
+        return "Levels/" + GameManager::CurrentLevelGroup()->groupName + "/" +
+               GameManager::CurrentLevelName();
+    }
+    return _levelPath;
+}
+
+bool LevelSession::ReloadFromDisk(std::string& error) {
+    engine::ResourceStore& store = _app->resources();
+    const std::string path = LevelPath();
+    // The map itself always; the templates and tilesets it uses when their files changed.
+    store.Release(path);
+    store.ReleaseChanged();
+    std::string why;
+    auto fresh = store.Load(path, typeid(engine::Template), &why);
+    if (!fresh) {
+        error = why + " (the level as it was keeps playing)";
+        return false;
+    }
+    return Restart(error);
+}
+
 bool LevelSession::BuildPlayScene(std::string& error) {
     if (!_app->LoadScene(PLAY_SCENE)) {
         error = std::string("the play scene '") + PLAY_SCENE + "' could not be loaded";

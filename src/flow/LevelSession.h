@@ -59,6 +59,16 @@ public:
 
     // "Graveyard/L01". False with `error` naming what is missing.
     bool Load(const std::string& groupAndLevel, std::string& error);
+    // A map file played by its path, in the catalogue or not ("drafts/Tower.tmj"):
+    // a level of the group its folder is named after (else the catalogue's
+    // first group), named after the file.
+    bool LoadMap(const std::filesystem::path& file, std::string& error);
+    // The level read again from its files rather than the copies kept in
+    // memory, then started afresh. False, the old level still in play, when
+    // the edited map does not load.
+    bool ReloadFromDisk(std::string& error);
+    // "Levels/Graveyard/L01": the level in play.
+    std::string LevelPath() const;
     // "Graveyard/L02" after "Graveyard/L01"; none after a group's last level.
     std::optional<std::string> NextLevelName() const;
     // The level again from its start, as the replay button would.

@@ -1,4 +1,5 @@
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "flow/LevelSession.h"
+#include "flow/MapWatcher.h"
 #include "main/Command.h"
 #include "main/DateOption.h"
 #include "main/DisplayOptions.h"
@@ -30,9 +32,10 @@ void StepFor(Kestrune::LevelSession& session, float seconds) {
 
 int Play(const std::vector<std::string>& args) {
     kestrune::cli::ArgReader reader(args);
-    std::string level, screenshot, dataDir;
+    std::string level, map, screenshot, dataDir;
     int seed = 0;
     const bool haveLevel = reader.Value("--level", level);
+    const bool haveMap = reader.Value("--map", map);
     const bool headless = reader.Flag("--headless");
     reader.Int("--seed", seed);
     reader.Value("--screenshot", screenshot);
@@ -62,9 +65,11 @@ int Play(const std::vector<std::string>& args) {
         std::fprintf(stderr, "kestrune play: %s\n", displayError.c_str());
         return 2;
     }
-    if (std::string error = reader.Finish(); !error.empty() || !haveLevel) {
+    if (std::string error = reader.Finish(); !error.empty() || haveLevel == haveMap) {
         std::fprintf(stderr, "kestrune play: %s\n",
-                     error.empty() ? "--level <group>/<level> is needed" : error.c_str());
+                     !error.empty() ? error.c_str()
+                     : haveLevel    ? "--level and --map name the level twice; give one of them"
+                                    : "--level <group>/<level> or --map FILE.tmj is needed");
         return 2;
     }
     if (!shots.empty() && !headless) {
@@ -86,8 +91,14 @@ int Play(const std::vector<std::string>& args) {
         return 1;
     }
     std::string error;
-    if (!session.Load(level, error)) {
+    if (haveMap ? !session.LoadMap(map, error) : !session.Load(level, error)) {
         std::fprintf(stderr, "kestrune play: %s\n", error.c_str());
+        if (haveMap && std::filesystem::is_regular_file(map)) {
+            std::fprintf(stderr,
+                         "kestrune play: a map finds its tilesets and templates by the paths Tiled saved, "
+                         "relative to the map; the game's resources are in %s\n",
+                         engine::ResourceStore::DescribeSearch().c_str());
+        }
         return 1;
     }
     if (!session.app().resources().RequiredFailure().empty()) {
@@ -133,16 +144,33 @@ int Play(const std::vector<std::string>& args) {
     }
 
     // In the window the mouse is the finger and the interface's buttons work;
-    // R starts the level again, N moves on to the next level of the group once
+    // R reads the map again from its file and starts it afresh, as does saving
+    // the map while it plays; N moves on to the next level of the group once
     // this one is won, and Esc or the home button quits.
     Kestrune::LevelSession* playing = &session;
+    const auto started = std::chrono::steady_clock::now();
+    auto watchLevel = [playing] {
+        auto file = playing->app().resources().Find(playing->LevelPath(), ".tmj");
+        return file ? Kestrune::MapWatcher(*file) : Kestrune::MapWatcher();
+    };
+    Kestrune::MapWatcher watcher = watchLevel();
     playing->app().Run([&] {
         if (engine::Input::GetKeyDown(engine::Key::Escape) || playing->LeftLevel()) return false;
-        std::string why;
-        if (engine::Input::GetKeyDown(engine::Key::R) && !playing->Restart(why)) engine::Log::Error(why);
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const bool saved = watcher.Changed(now);
+        if (saved || engine::Input::GetKeyDown(engine::Key::R)) {
+            std::string why;
+            if (playing->ReloadFromDisk(why)) {
+                engine::Log::Info("Reloaded " + watcher.file().string());
+            } else {
+                engine::Log::Error(why);
+            }
+            watcher.Seen();
+        }
         if (engine::Input::GetKeyDown(engine::Key::N) &&
             playing->outcome() == Kestrune::LevelSession::Outcome::Won) {
             playing->LoadNextLevel();
+            watcher = watchLevel();
         }
         return true;
     });
@@ -154,10 +182,14 @@ int Play(const std::vector<std::string>& args) {
 
 KESTRUNE_COMMAND(
     {"play",
-     "play --level <group>/<level> [--headless --shot DEG ...] [--seed N] [--screenshot FILE] "
+     "play (--level <group>/<level> | --map FILE.tmj) [--headless --shot DEG ...] [--seed N] [--screenshot "
+     "FILE] "
      "[--screenshots DIR] [--data-dir D] [--date YYYY-MM-DD] [--language CODE] [--size WxH] [--safe-area "
      "T,R,B,L] [--fullscreen]",
-     "plays a level in a window (mouse = finger, R restarts, N next level after a win, Esc quits), or "
+     "plays a level of the catalogue, or with --map any Tiled map file (in the catalogue or not; it plays in "
+     "the group its folder is named after, else the first group, and finds its tilesets and templates by "
+     "the paths Tiled saved), in a window (mouse = finger, R reloads the map from its file and restarts, "
+     "saving the map reloads it too, N next level after a win, Esc quits), or "
      "headless with scripted "
      "shots (0 = right, counter-clockwise), printing the result; --screenshots saves the start, each aim, "
      "each shot in flight, the end, and the result screen counting (result) and settled (result_done); "

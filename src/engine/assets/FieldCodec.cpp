@@ -6,6 +6,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/NearestNames.h"
 
 namespace engine::detail {
 
@@ -89,7 +90,8 @@ bool ReadValueStruct(std::type_index type, void* value, const nlohmann::json& j,
         LoadContext::Scope at(ctx, it.key());
         const FieldInfo* f = info->FindField(it.key());
         if (!f) {
-            ok = ctx.Error("unknown field '" + it.key() + "' on " + info->name);
+            ok = ctx.Error("unknown field '" + it.key() + "' on " + info->name +
+                           DidYouMean(it.key(), info->AllFieldNames()));
             continue;
         }
         ok = ReadField(*f, value, it.value(), ctx) && ok;
@@ -178,14 +180,17 @@ GameObject* ResolveObjectPath(GameObject* root, const std::string& path, LoadCon
 Component* FindComponentByTypeName(GameObject* object, const std::string& typeName, LoadContext& ctx) {
     const TypeInfo* wanted = TypeRegistry::Get().Find(typeName);
     if (!wanted) {
-        ctx.Error("unknown type '" + typeName + "'");
+        ctx.Error("unknown type '" + typeName + "'" +
+                  DidYouMean(typeName, TypeRegistry::Get().Names(TypeInfo::Kind::Component)));
         return nullptr;
     }
+    std::vector<std::string> present;
     for (const auto& c : object->Components()) {
         const TypeInfo* t = TypeRegistry::Get().TypeOf(*c);
         if (t && t->IsA(*wanted)) return c.get();
+        if (t) present.push_back(t->name);
     }
-    ctx.Error("'" + object->Name() + "' has no " + typeName);
+    ctx.Error("'" + object->Name() + "' has no " + typeName + DidYouMean(typeName, present));
     return nullptr;
 }
 
@@ -207,7 +212,8 @@ bool ApplyFields(Object& object, const TypeInfo& type, const nlohmann::json& j, 
         const TypeInfo* declaring = nullptr;
         const FieldInfo* f = type.FindField(it.key(), &declaring);
         if (!f) {
-            ok = ctx.Error("unknown field '" + it.key() + "' on " + type.name);
+            ok = ctx.Error("unknown field '" + it.key() + "' on " + type.name +
+                           DidYouMean(it.key(), type.AllFieldNames()));
             continue;
         }
         void* owner = declaring->fromObject ? declaring->fromObject(&object) : nullptr;

@@ -149,7 +149,14 @@ void ResourceStore::LogError(const std::string& error) {
     Log::Error(error);
 }
 
+void ResourceStore::PlaceFile(std::string path, fs::path file) {
+    _placedFiles[std::move(path)] = std::move(file);
+}
+
 std::optional<fs::path> ResourceStore::Find(std::string_view path, std::string_view extension) const {
+    if (auto placed = _placedFiles.find(path); placed != _placedFiles.end()) {
+        if (placed->second.extension() == extension) return placed->second;
+    }
     if (!SafeResourcePath(path)) return std::nullopt;
     for (const auto& root : _roots) {
         fs::path file = root / (std::string(path) + std::string(extension));
@@ -229,6 +236,8 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, std::type_inde
         }
         asset->SetResourcePath(std::string(path));
         _cache[key] = asset;
+        std::error_code ec;
+        _sources[key] = {*file, fs::last_write_time(*file, ec)};
         return asset;
     }
     std::string looked;
@@ -252,6 +261,16 @@ bool ResourceStore::IsLoaded(std::string_view path) const {
 
 void ResourceStore::Release(std::string_view path) {
     std::erase_if(_cache, [&](const auto& kv) { return kv.second->ResourcePath() == path; });
+}
+
+size_t ResourceStore::ReleaseChanged() {
+    return std::erase_if(_cache, [&](const auto& kv) {
+        auto source = _sources.find(kv.first);
+        if (source == _sources.end()) return false;
+        std::error_code ec;
+        const auto written = fs::last_write_time(source->second.file, ec);
+        return ec || written != source->second.written;
+    });
 }
 
 size_t ResourceStore::UnloadUnusedAssets() {

@@ -54,6 +54,10 @@ public:
     // Without `error`, failures are logged; with it, they are reported there only.
     std::shared_ptr<Asset> Load(std::string_view path, std::type_index wanted, std::string* error = nullptr);
 
+    // Answers `path` with this file, wherever it lies (a map opened by its
+    // file name); its extension picks the loader. Replaces any earlier one.
+    void PlaceFile(std::string path, std::filesystem::path file);
+
     // The file a resource path names with this extension, if it exists.
     std::optional<std::filesystem::path> Find(std::string_view path, std::string_view extension) const;
     // Resource paths (no extension) of the files with `extension` under `folder`.
@@ -63,6 +67,9 @@ public:
     size_t LoadedCount() const { return _cache.size(); }
     // Forgets the cached asset; holders keep theirs.
     void Release(std::string_view path);
+    // Forgets every cached asset whose file was written since it was read (an
+    // edited map, template or tileset), so the next load reads it again. Returns how many.
+    size_t ReleaseChanged();
     // Drops every cached asset that nothing outside the store holds. Returns how many.
     // Nothing while the store keeps what it loaded.
     size_t UnloadUnusedAssets();
@@ -96,6 +103,12 @@ private:
     std::set<std::string, std::less<>> _reported;
     std::string _requiredFailure;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> _cache;  // key: path + extension
+    struct Source {
+        std::filesystem::path file;
+        std::filesystem::file_time_type written;
+    };
+    std::map<std::string, Source, std::less<>> _sources;  // same keys: the file each came from
+    std::map<std::string, std::filesystem::path, std::less<>> _placedFiles;
     std::set<std::string, std::less<>> _loading;
     bool _keepLoaded = false;
 };

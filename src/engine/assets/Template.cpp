@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/NearestNames.h"
 
 namespace engine {
 
@@ -119,7 +120,8 @@ bool AddComponents(GameObject& go, const json& list, LoadContext& ctx) {
         const std::string typeName = c["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::Get().Find(typeName);
         if (!type || type->kind != TypeInfo::Kind::Component) {
-            ok = ctx.Error("unknown component type '" + typeName + "'");
+            ok = ctx.Error("unknown component type '" + typeName + "'" +
+                           DidYouMean(typeName, TypeRegistry::Get().Names(TypeInfo::Kind::Component)));
             continue;
         }
         Component* component = nullptr;

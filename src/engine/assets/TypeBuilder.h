@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
@@ -8,8 +10,17 @@
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
+
+namespace detail {
+template <typename T>
+struct IsRef : std::false_type {};
+template <typename T>
+struct IsRef<Ref<T>> : std::true_type {};
+}  // namespace detail
 
 // Declares a type's authored fields and wired methods:
 //
@@ -31,6 +42,28 @@ public:
         f.read = [member](void* owner, const nlohmann::json& value, LoadContext& ctx) {
             return FieldCodec<M>::Read(static_cast<C*>(owner)->*member, value, ctx);
         };
+        f.objectReference = detail::IsRef<M>::value;
+        if constexpr (std::is_arithmetic_v<M> || std::is_enum_v<M> || std::is_same_v<M, std::string>) {
+            f.write = [member](const void* owner) {
+                const M& v = static_cast<const C*>(owner)->*member;
+                if constexpr (std::is_enum_v<M>) {
+                    return nlohmann::json(static_cast<int64_t>(v));
+                } else {
+                    return nlohmann::json(v);
+                }
+            };
+        } else if constexpr (std::is_same_v<M, Color>) {
+            f.write = [member](const void* owner) {
+                const Color& c = static_cast<const C*>(owner)->*member;
+                char text[10];
+                auto byte = [](float x) {
+                    return static_cast<unsigned>(std::clamp(x, 0.0f, 1.0f) * 255 + 0.5f);
+                };
+                std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b),
+                              byte(c.a));
+                return nlohmann::json(text);
+            };
+        }
         _info.fields.push_back(std::move(f));
         return *this;
     }

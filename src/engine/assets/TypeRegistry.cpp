@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -84,6 +85,15 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
         if (t == &other) return true;
     }
     return false;
+}
+
+std::vector<std::string> TypeRegistry::Names(TypeInfo::Kind kind) const {
+    std::vector<std::string> out;
+    for (const auto& [name, info] : _byName) {
+        if (info->kind == kind) out.push_back(name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 std::vector<std::string> TypeInfo::AllFieldNames() const {

@@ -29,6 +29,11 @@ struct FieldInfo {
     // Numbers outside [minimum, maximum] are refused at load (counts, sizes, iterations).
     double minimum = -std::numeric_limits<double>::infinity();
     double maximum = std::numeric_limits<double>::infinity();
+    // Refers to an object or component of the scene (a Ref).
+    bool objectReference = false;
+    // The value as JSON for plain values (numbers, flags, text, enums as numbers,
+    // colours as "#rrggbbaa"); null elsewhere. For tools that show defaults.
+    std::function<nlohmann::json(const void* owner)> write;
 };
 
 // A method that editor wiring (persistent calls) may call: none or one argument.
@@ -79,6 +84,8 @@ public:
     const TypeInfo* TypeOf(const Object& object) const;
 
     TypeInfo& Add(TypeInfo info);
+    // Every registered name of that kind, sorted (for hints and generated docs).
+    std::vector<std::string> Names(TypeInfo::Kind kind) const;
 
     // Enum names accepted in JSON in place of the numbers.
     void AddEnum(std::type_index type, std::vector<std::pair<std::string, int>> names);

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/NearestNames.h"
 
 namespace engine {
 namespace {
@@ -102,7 +103,17 @@ struct Tileset {
     std::string label;            // for messages
     std::string resource;         // resource path of the tile-set asset
     std::string resourceProblem;  // why `resource` is empty
-    Vec2 anchor{0, 1};  // where a tile object's x, y sits, as a fraction of its box from the top-left
+    Vec2 anchor{0, 1};       // where a tile object's x, y sits, as a fraction of its box from the top-left
+    uint32_t tileCount = 0;  // 0: not stated
+    // A set of pictures of templates ("objectImages"): a tile object drawn at
+    // its picture's size keeps its template's scale.
+    bool objectImages = false;
+    Vec2 tileSize;                        // pixels, for tiles cut from one image
+    std::map<uint32_t, Vec2> imageSizes;  // pixels, per tile id of an image collection
+    Vec2 SizeOf(uint32_t localId) const {
+        auto it = imageSizes.find(localId);
+        return it == imageSizes.end() ? tileSize : it->second;
+    }
 };
 using Tilesets = std::vector<Tileset>;
 
@@ -331,11 +342,19 @@ private:
         return {static_cast<float>(dx / _ppu), static_cast<float>(-dy / _ppu)};
     }
 
+    // The file's resource path inside one of the store's folders or, for a
+    // map placed there by its file name, the folder the map lies in.
     std::optional<std::string> ResourcePathOf(const fs::path& file) const {
-        fs::path rel = file.lexically_normal().lexically_relative(_root);
-        if (rel.empty() || *rel.begin() == "..") return std::nullopt;
-        rel.replace_extension();
-        return rel.generic_string();
+        std::vector<fs::path> roots;
+        for (const auto& r : _store.Roots()) roots.push_back(fs::absolute(r).lexically_normal());
+        roots.push_back(_root);
+        for (const auto& root : roots) {
+            fs::path rel = fs::absolute(file).lexically_normal().lexically_relative(root);
+            if (rel.empty() || *rel.begin() == "..") continue;
+            rel.replace_extension();
+            return rel.generic_string();
+        }
+        return std::nullopt;
     }
 
     bool CheckName(const std::string& name, const std::string& where) {
@@ -442,10 +461,21 @@ private:
                 t.label = ts.value("name", "embedded");
             }
             t.anchor = AlignmentAnchor(body.value("objectalignment", "unspecified"));
+            const std::string where = "tileset '" + t.label + "'";
+            t.tileCount = static_cast<uint32_t>(WholeOf(body, "tilecount", 0, 0, UINT32_MAX >> 4, where));
+            t.tileSize = {static_cast<float>(NumberOf(body, "tilewidth", 0, 0, MAX_COORDINATE, where)),
+                          static_cast<float>(NumberOf(body, "tileheight", 0, 0, MAX_COORDINATE, where))};
+            for (const auto& tile : body.value("tiles", json::array())) {
+                if (!tile.contains("imagewidth")) continue;
+                t.imageSizes[static_cast<uint32_t>(WholeOf(tile, "id", 0, 0, UINT32_MAX >> 4, where))] = {
+                    static_cast<float>(NumberOf(tile, "imagewidth", 0, 0, MAX_COORDINATE, where)),
+                    static_cast<float>(NumberOf(tile, "imageheight", 0, 0, MAX_COORDINATE, where))};
+            }
             for (const auto& p : body.value("properties", json::array())) {
                 if (p.value("name", "") == "resource" && p.value("value", json()).is_string()) {
                     t.resource = p["value"].get<std::string>();
                 }
+                if (p.value("name", "") == "objectImages") t.objectImages = p.value("value", false) == true;
             }
             if (t.resource.empty()) {
                 if (!file) {
@@ -678,16 +708,26 @@ private:
         grid.tiles.reserve(cells);
         const Tileset* used = nullptr;
         int flipped = 0;
-        for (uint32_t raw : gids) {
+        for (size_t i = 0; i < gids.size(); ++i) {
+            const uint32_t raw = gids[i];
             const uint32_t gid = raw & ~GID_FLAGS;
             if (gid == 0) {
                 grid.tiles.push_back(0);
                 continue;
             }
             if (raw & GID_FLAGS) ++flipped;
+            // Tiled counts cells from the top-left corner, as its status bar shows them.
+            const std::string cell = where + ": cell (" + std::to_string(i % static_cast<size_t>(columns)) +
+                                     ", " + std::to_string(i / static_cast<size_t>(columns)) + ")";
             const Tileset* set = TilesetOf(_mapTilesets, gid);
             if (!set) {
-                Fail(where, "tile " + std::to_string(gid) + " belongs to no tileset of the map");
+                Fail(cell, "tile " + std::to_string(gid) + " belongs to no tileset of the map");
+                return;
+            }
+            if (set->tileCount > 0 && gid - set->firstGid >= set->tileCount) {
+                Fail(cell, "tile " + std::to_string(gid) + " is outside the tileset '" + set->label +
+                               "' (tiles " + std::to_string(set->firstGid) + " to " +
+                               std::to_string(set->firstGid + set->tileCount - 1) + ")");
                 return;
             }
             if (used && set != used) {
@@ -765,6 +805,7 @@ private:
         j["name"] = name;
         if (!m.cls.empty()) {
             j["template"] = m.cls;
+            CheckClass(m.cls, where);
         } else if (shape != Shape::Point && !IsLine(shape)) {
             Fail(where,
                  "has no class: set its class to the template to place (only points, polylines and "
@@ -792,7 +833,17 @@ private:
 
         Vec2 scale{1, 1};
         bool scaled = false;
-        if (boxy && w > 0 && h > 0 && !m.cls.empty()) {
+        const Tileset* pictures =
+            shape == Shape::Tile && m.gidTilesets ? TilesetOf(*m.gidTilesets, rawGid & ~GID_FLAGS) : nullptr;
+        if (pictures && !pictures->objectImages) pictures = nullptr;
+        if (pictures && w > 0 && h > 0) {
+            // A picture of its template: at the picture's own size it is the template as made.
+            const Vec2 picture = pictures->SizeOf((rawGid & ~GID_FLAGS) - pictures->firstGid);
+            if (picture.x > 0 && picture.y > 0 && (w != picture.x || h != picture.y)) {
+                scale = {static_cast<float>(w / picture.x), static_cast<float>(h / picture.y)};
+                scaled = true;
+            }
+        } else if (boxy && w > 0 && h > 0 && !m.cls.empty()) {
             if (auto natural = NaturalSize(m.cls, where)) {
                 scale = {static_cast<float>(w / _ppu / natural->x),
                          static_cast<float>(h / _ppu / natural->y)};
@@ -828,6 +879,17 @@ private:
         ApplyProperties(o.value("properties", json::array()), j, node, where,
                         m.cls.empty() ? Holder::Marker : Holder::Instance, transform);
         return j;
+    }
+
+    // An object's class must name a template; a slip of the keyboard gets the nearest names.
+    void CheckClass(const std::string& cls, const std::string& where) {
+        if (_store.Find(cls, ".json") || _store.Find(cls, ".tmj")) return;
+        if (_templateNames.empty()) {
+            _templateNames = _store.List("", ".json");
+            for (auto& t : _store.List("", ".tmj")) _templateNames.push_back(std::move(t));
+        }
+        Fail(where, "its class '" + cls + "' names no template that loads (there is no " + cls +
+                        ".json in the resource folders)" + DidYouMean(cls, _templateNames));
     }
 
     // The template root's "size" (world units), following nested templates.
@@ -931,11 +993,14 @@ private:
             json::json_pointer slot = node.pointer;
             std::string loadPath = node.loadPath;
             json* at = &j;
-            for (const auto& key : keys) {
+            for (size_t k = 0; k < keys.size(); ++k) {
+                const std::string& key = keys[k];
                 slot = slot / key;
                 const bool index = at->is_array();
                 loadPath = index ? loadPath + "[" + key + "]" : JoinPath(loadPath, key);
                 at = index ? &(*at)[std::stoul(key)] : &(*at)[key];
+                // A fault of the component itself (a misspelt one) is the property's too.
+                if (k + 2 == keys.size()) _out.origins.push_back({loadPath, pwhere});
             }
             _out.origins.push_back({loadPath, pwhere});
 
@@ -1024,6 +1089,7 @@ private:
     std::map<std::string, std::optional<json>> _files;
     std::map<std::string, TemplateFile> _templates;
     std::map<std::string, std::optional<Vec2>> _naturalSizes;
+    std::vector<std::string> _templateNames;  // every template's resource path, read on the first bad class
     std::map<int, Placed> _placed;
     std::vector<PendingRef> _pending;
 };

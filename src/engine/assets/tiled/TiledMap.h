@@ -35,7 +35,8 @@ class Template;
 // [1, 1]); a tile object's flips mirror the scale. Points, polylines and
 // polygons without a class are markers: empty objects, a polyline's or
 // polygon's with children "Node0".."NodeN" on its points. Object templates
-// (.tx) give an object defaults that its own values override.
+// (.tj, Tiled's JSON form of them) give an object defaults that its own values
+// override: class, properties, and the picture a tile object is drawn with.
 //
 // Object names are the Tiled name, else the class's last segment (a marker's
 // kind), with "_<id>" appended when several share one in a layer.

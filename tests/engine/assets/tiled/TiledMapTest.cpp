@@ -262,7 +262,8 @@ TEST(TiledMap, MisspeltFieldAndInfiniteMapAreRefusedByName) {
     EXPECT_FALSE(app.resources().Load<engine::Template>("Tiled/Misspelt"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                              "Tiled/Misspelt.tmj: layer 'Objects' object 14 'Zombie': property "
-                             "'TiledTestWalker.helth': unknown field 'helth' on TiledTestWalker"));
+                             "'TiledTestWalker.helth': unknown field 'helth' on TiledTestWalker; did you "
+                             "mean 'health'?"));
     EXPECT_FALSE(app.resources().Load<engine::Template>("Tiled/Infinite"));
     EXPECT_TRUE(
         log.Contains(engine::LogLevel::Error, "Tiled/Infinite.tmj: map: infinite maps are not supported"));
@@ -317,6 +318,18 @@ TEST(TiledMap, BrokenMapsSayWhatIsWrong) {
         {"Compressed", map("", "", R"(, {"id": 2, "name": "Walls", "type": "tilelayer", "width": 4,
              "height": 4, "encoding": "base64", "compression": "zlib", "data": "eJw="})"),
          "layer 'Walls': compressed tile data ('zlib') is not supported"},
+        {"MisspeltClass", map("", R"({"id": 2, "type": "Tiled/Walkr", "x": 0, "y": 0, "point": true})"),
+         "layer 'Objects' object 2 'Walkr': its class 'Tiled/Walkr' names no template that loads (there is "
+         "no "
+         "Tiled/Walkr.json in the resource folders); did you mean 'Tiled/Walker'?"},
+        {"MisspeltComponent", map("", walker + R"(, "properties": [{"name": "TiledTestWalkr.health",
+             "type": "float", "value": 2}]})"),
+         "layer 'Objects' object 3 'Z': property 'TiledTestWalkr.health': unknown type 'TiledTestWalkr'; did "
+         "you mean 'TiledTestWalker'?"},
+        {"TileOutsideTileset", map("", "", R"(, {"id": 2, "name": "Walls", "type": "tilelayer", "width": 3,
+             "height": 2, "data": [1, 0, 0, 0, 0, 17]})"),
+         "Broken/TileOutsideTileset.tmj: layer 'Walls': cell (2, 1): tile 17 is outside the tileset "
+         "'../walls.tsj' (tiles 1 to 16)"},
         {"MissingTemplateFile", map("", R"({"id": 2, "template": "../Nowhere.tx", "x": 0, "y": 0})"),
          "layer 'Objects' object 2: cannot read '../Nowhere.tx'"},
         {"NotJson", "{\"type\": \"map\", ", "Broken/NotJson.tmj: malformed JSON"},
@@ -396,6 +409,42 @@ TEST(TiledMap, BrokenMapsSayWhatIsWrong) {
             << c.name << ": "
             << (log.Entries().empty() ? std::string("nothing logged") : log.Entries()[0].message);
     }
+}
+
+// Object templates drawn with a picture of their template: at the picture's
+// size the object keeps its template's scale, centred where it was put.
+TEST(TiledMap, PictureSizedObjectsKeepTheirTemplatesScale) {
+    const fs::path dir = fs::path(KESTRUNE_BINARY_DIR) / "tiled-pictures";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Maps");
+    std::ofstream(dir / "pictures.tsj") << R"({"type": "tileset", "name": "Templates", "tilewidth": 64,
+        "tileheight": 32, "tilecount": 1, "columns": 0, "objectalignment": "center",
+        "properties": [{"name": "objectImages", "type": "bool", "value": true}],
+        "tiles": [{"id": 0, "image": "walker.png", "imagewidth": 64, "imageheight": 32}]})";
+    std::ofstream(dir / "Walker.tx") << R"({"type": "template", "tileset": {"firstgid": 1, "source":
+        "pictures.tsj"}, "object": {"gid": 1, "type": "Tiled/Walker", "width": 64, "height": 32}})";
+    std::ofstream(dir / "Maps/Pictures.tmj") << R"({"type": "map", "orientation": "orthogonal", "width": 4,
+        "height": 4, "tilewidth": 32, "tileheight": 32, "layers": [{"id": 1, "name": "Objects",
+        "type": "objectgroup", "objects": [
+          {"id": 2, "name": "AsMade", "template": "../Walker.tx", "x": 64, "y": 64},
+          {"id": 3, "name": "Stretched", "template": "../Walker.tx", "x": 0, "y": 0, "width": 128,
+           "height": 32, "properties": [{"name": "TiledTestWalker.health", "type": "float", "value": 5}]}]}]})";
+    engine::ApplicationConfig config = testing_support::FixtureConfig();
+    config.resourceRoots.insert(config.resourceRoots.begin(), dir);
+    engine::Application app(config);
+    auto tmpl = app.resources().Load<engine::Template>("Maps/Pictures");
+    ASSERT_TRUE(tmpl);
+    GameObject* root = engine::Instantiate(*tmpl);
+    ASSERT_TRUE(root);
+    GameObject* asMade = root->Find("Objects/AsMade");
+    GameObject* stretched = root->Find("Objects/Stretched");
+    ASSERT_TRUE(asMade && stretched);
+    ExpectNear(asMade->transform()->position(), {0, 0}, "as made: centre");
+    ExpectNear(asMade->transform()->localScale(), {1, 1}, "as made: scale");
+    ExpectNear(stretched->transform()->position(), {-2, 2}, "stretched: centre");
+    ExpectNear(stretched->transform()->localScale(), {2, 1}, "stretched: scale");
+    ASSERT_TRUE(stretched->GetComponent<TiledTestWalker>());
+    EXPECT_EQ(stretched->GetComponent<TiledTestWalker>()->health, 5);
 }
 
 }  // namespace
