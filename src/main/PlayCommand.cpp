@@ -11,6 +11,7 @@
 #include "main/DateOption.h"
 #include "main/DisplayOptions.h"
 #include "main/LanguageOption.h"
+#include "main/StatsOption.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ int Play(const std::vector<std::string>& args) {
     reader.Value("--data-dir", dataDir);
     std::string pictures;
     reader.Value("--screenshots", pictures);
+    kestrune::cli::StatsOption stats;
+    stats.Read(reader);
     std::vector<float> shots;
     for (const std::string& s : reader.Values("--shot")) {
         float a = 0;
@@ -129,6 +132,7 @@ int Play(const std::vector<std::string>& args) {
             return 1;
         }
         std::printf("%s\n", result.c_str());
+        stats.Print(session.app());
         return 0;
     }
 
@@ -147,6 +151,7 @@ int Play(const std::vector<std::string>& args) {
         return true;
     });
     if (!screenshot.empty()) session.app().SaveScreenshot(screenshot);
+    stats.Print(session.app());
     return 0;
 }
 
@@ -155,11 +160,14 @@ int Play(const std::vector<std::string>& args) {
 KESTRUNE_COMMAND(
     {"play",
      "play --level <group>/<level> [--headless --shot DEG ...] [--seed N] [--screenshot FILE] "
-     "[--screenshots DIR] [--data-dir D] [--date YYYY-MM-DD] [--language CODE] [--size WxH] [--safe-area "
+     "[--screenshots DIR] [--stats] [--data-dir D] [--date YYYY-MM-DD] [--language CODE] [--size WxH] "
+     "[--safe-area "
      "T,R,B,L] [--fullscreen]",
      "plays a level in a window (mouse = finger, R restarts, N next level after a win, Esc quits), or "
      "headless with scripted "
      "shots (0 = right, counter-clockwise), printing the result; --screenshots saves the start, each aim, "
      "each shot in flight, the end, and the result screen counting (result) and settled (result_done); "
-     "home quits; --language shows the texts in CODE (EN_GB, JA)",
+     "home quits; --language shows the texts in CODE (EN_GB, JA); " +
+         std::string(kestrune::cli::STATS_HELP) +
+         "; F2 in the window shows the same over the game with a graph of the last frames",
      &Play});
