@@ -6,11 +6,9 @@
 // it (p99 over median, target <= 3).
 //
 // KESTRUNE_ALLOC_TRACE=N prints the call stack of the first N counted
-// allocations to stderr, to find where they come from; KESTRUNE_FRAME_TIMES=1
-// prints every frame's logic time, to find the long ones.
+// allocations (from the counted shot on) to stderr, to find where they come from.
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -18,6 +16,7 @@
 #include "AllocationCounter.h"
 
 #include "engine/app/FrameStats.h"
+#include "engine/core/AllocationCount.h"
 #include "flow/LevelSession.h"
 
 namespace {
@@ -25,9 +24,6 @@ namespace {
 constexpr const char* LEVEL = "Graveyard/L10";
 // Shots that miss and ricochet for a while: the first warms up, the second is counted.
 constexpr float WARM_UP_SHOT = 10.0f, COUNTED_SHOT = 10.0f;
-constexpr int SETTLE_FRAMES = 10;   // after the release: the bullet is spawned and flying
-constexpr int COUNTED_FRAMES = 60;  // a second of its flight, ricocheting between the brick walls
-constexpr int MAX_FRAMES = 60 * 60;
 
 struct Figures {
     long allocations = -1;
@@ -37,6 +33,9 @@ struct Figures {
 Figures g_figures;
 
 void BM_UndrawnFrameWithAShotInFlight(benchmark::State& state) {
+    // Frames count the program's allocations as --stats does, here with every
+    // malloc-family call; the harness's own work between frames is left out.
+    engine::AllocationCount::SetReader([] { return static_cast<uint64_t>(g_allocations.load()); });
     for (auto _ : state) {
         Kestrune::LevelSession::Options options;
         options.withInterface = true;
@@ -46,36 +45,30 @@ void BM_UndrawnFrameWithAShotInFlight(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        session.QueueShots({WARM_UP_SHOT, COUNTED_SHOT});
-        int frames = 0;
-        while (session.ShotsFired() < 2 && frames++ < MAX_FRAMES) {
-            session.StepFrame();
-            if (std::getenv("KESTRUNE_FRAME_TIMES"))
-                std::fprintf(stderr, "F%d %.3f\n", frames,
-                             session.app().frameStats().Recent(engine::FrameStats::LOGIC, 0));
-        }
-        for (int i = 0; i < SETTLE_FRAMES; ++i) session.StepFrame();
-        Figures figures;
-        figures.allocations = 0;
-        TraceFromEnvironment();
-        for (int i = 0; i < COUNTED_FRAMES; ++i, ++frames) {
-            const long before = g_allocations.load();
-            g_counting = true;
-            session.StepFrame();
-            g_counting = false;
-            figures.allocations += g_allocations.load() - before;
-            ++figures.countedFrames;
-        }
-        g_traceLeft = 0;
-        if (std::getenv("KESTRUNE_FRAME_TIMES")) {
-            while (session.outcome() == Kestrune::LevelSession::Outcome::Running && frames++ < MAX_FRAMES) {
-                session.StepFrame();
-                std::fprintf(stderr, "F%d %.3f\n", frames,
-                             session.app().frameStats().Recent(engine::FrameStats::LOGIC, 0));
-            }
-        }
-        session.PlayToEnd();
         const engine::FrameStats& stats = session.app().frameStats();
+        uint64_t allocationsBefore = 0, framesBefore = 0;
+        bool counting = false;
+        // From a quarter second after the counted shot's release to the end of
+        // the play: the bullet ricochets, then everything settles.
+        session.onMoment = [&](const std::string& moment, int shot) {
+            if (moment != "flight" || shot != 2) return;
+            allocationsBefore = stats.Allocations();
+            framesBefore = stats.Frames();
+            counting = true;
+            TraceFromEnvironment();
+        };
+        session.QueueShots({WARM_UP_SHOT, COUNTED_SHOT});
+        g_counting = true;
+        session.PlayToEnd();
+        g_counting = false;
+        g_traceLeft = 0;
+        if (!counting) {
+            state.SkipWithError("the counted shot was never fired");
+            return;
+        }
+        Figures figures;
+        figures.allocations = static_cast<long>(stats.Allocations() - allocationsBefore);
+        figures.countedFrames = static_cast<int>(stats.Frames() - framesBefore);
         figures.logicMedian = stats.Median(engine::FrameStats::LOGIC);
         figures.logicP99 = stats.Percentile(engine::FrameStats::LOGIC, 0.99);
         g_figures = figures;
