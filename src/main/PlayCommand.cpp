@@ -13,6 +13,7 @@
 #include "main/DateOption.h"
 #include "main/DisplayOptions.h"
 #include "main/LanguageOption.h"
+#include "main/StatsOption.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ int Play(const std::vector<std::string>& args) {
     reader.Value("--data-dir", dataDir);
     std::string pictures;
     reader.Value("--screenshots", pictures);
+    kestrune::cli::StatsOption stats;
+    stats.Read(reader);
     std::vector<float> shots;
     for (const std::string& s : reader.Values("--shot")) {
         float a = 0;
@@ -140,6 +143,7 @@ int Play(const std::vector<std::string>& args) {
             return 1;
         }
         std::printf("%s\n", result.c_str());
+        stats.Print(session.app());
         return 0;
     }
 
@@ -175,6 +179,7 @@ int Play(const std::vector<std::string>& args) {
         return true;
     });
     if (!screenshot.empty()) session.app().SaveScreenshot(screenshot);
+    stats.Print(session.app());
     return 0;
 }
 
@@ -183,8 +188,8 @@ int Play(const std::vector<std::string>& args) {
 KESTRUNE_COMMAND(
     {"play",
      "play (--level <group>/<level> | --map FILE.tmj) [--headless --shot DEG ...] [--seed N] [--screenshot "
-     "FILE] "
-     "[--screenshots DIR] [--data-dir D] [--date YYYY-MM-DD] [--language CODE] [--size WxH] [--safe-area "
+     "FILE] [--screenshots DIR] [--stats] [--data-dir D] [--date YYYY-MM-DD] [--language CODE] [--size WxH] "
+     "[--safe-area "
      "T,R,B,L] [--fullscreen]",
      "plays a level of the catalogue, or with --map any Tiled map file (in the catalogue or not; it plays in "
      "the group its folder is named after, else the first group, and finds its tilesets and templates by "
@@ -193,5 +198,7 @@ KESTRUNE_COMMAND(
      "headless with scripted "
      "shots (0 = right, counter-clockwise), printing the result; --screenshots saves the start, each aim, "
      "each shot in flight, the end, and the result screen counting (result) and settled (result_done); "
-     "home quits; --language shows the texts in CODE (EN_GB, JA)",
+     "home quits; --language shows the texts in CODE (EN_GB, JA); " +
+         std::string(kestrune::cli::STATS_HELP) +
+         "; F2 in the window shows the same over the game with a graph of the last frames",
      &Play});

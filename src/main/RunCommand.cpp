@@ -7,6 +7,7 @@
 #include "main/DateOption.h"
 #include "main/DisplayOptions.h"
 #include "main/LanguageOption.h"
+#include "main/StatsOption.h"
 #include "services/GooglePlayManager.h"
 
 namespace {
@@ -25,6 +26,8 @@ int Run(const std::vector<std::string>& args) {
     reader.Int("--seed", seed);
     std::string screenshot;
     reader.Value("--screenshot", screenshot);
+    kestrune::cli::StatsOption stats;
+    stats.Read(reader);
     std::string dataDir;
     if (reader.Value("--data-dir", dataDir)) engine::DataFolder::Set(dataDir);
     std::string languageError;
@@ -79,6 +82,7 @@ int Run(const std::vector<std::string>& args) {
         }
         engine::Log::Info("screenshot of the last frame saved to " + screenshot);
     }
+    stats.Print(app);
     return 0;
 }
 
@@ -87,9 +91,11 @@ int Run(const std::vector<std::string>& args) {
 KESTRUNE_COMMAND(
     {"run",
      "run [--scene <template>] [--headless] [--frames N] [--seed N] [--data-dir D] [--date YYYY-MM-DD] "
-     "[--screenshot out.png] [--language CODE] [--size WxH] [--safe-area T,R,B,L] [--fullscreen]",
+     "[--screenshot out.png] [--stats] [--language CODE] [--size WxH] [--safe-area T,R,B,L] [--fullscreen]",
      "runs a scene in a window, or headless for N frames at a fixed frame time; "
      "--screenshot saves the last frame as a PNG; --language shows the texts in CODE (EN_GB, JA); --size "
      "sets the output in pixels, --safe-area the "
-     "insets a phone's notch and home bar would take",
+     "insets a phone's notch and home bar would take; " +
+         std::string(kestrune::cli::STATS_HELP) +
+         "; F2 in the window shows the same over the game with a graph of the last frames",
      &Run});

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -11,7 +12,6 @@
 #include "engine/platform/DateTime.h"
 #include "engine/platform/FileSystem.h"
 #include "main/Command.h"
-#include "progression/FileManager.h"
 #include "progression/ObfuscatedSmFile.h"
 #include "progression/SaveFileFormat.h"
 #include "progression/SaveKeyCatalog.h"
@@ -120,7 +120,9 @@ int SetRecord(const std::vector<std::string>& positionals, const std::string& da
         return 2;
     }
     if (!dataDir.empty()) engine::DataFolder::Set(dataDir);
-    auto file = Kestrune::FileManager::GetSaveFile(positionals[1]);
+    // Written before the command returns, so a failure is its exit status.
+    auto file = std::make_unique<Kestrune::ObfuscatedSmFile>(positionals[1], engine::DataFolder::Path(),
+                                                             engine::FileSystem::Native());
     if (asText)
         file->SetString(positionals[2], text);
     else

@@ -11,6 +11,7 @@
 #include "main/DateOption.h"
 #include "main/DisplayOptions.h"
 #include "main/LanguageOption.h"
+#include "main/StatsOption.h"
 #include "script/ScriptParser.h"
 #include "script/ScriptRunner.h"
 
@@ -61,6 +62,8 @@ int Script(const std::vector<std::string>& args) {
     const bool haveLevel = reader.Value("--level", level);
     int seed = 0;
     reader.Int("--seed", seed);
+    kestrune::cli::StatsOption stats;
+    stats.Read(reader);
     std::string error;
     if (!kestrune::cli::ApplyLanguageOption(reader, error)) return Fail(error, 2);
     if (!kestrune::cli::ApplyDateOption(reader, error)) return Fail(error, 2);
@@ -136,9 +139,11 @@ int Script(const std::vector<std::string>& args) {
     const bool passed = runner.Run(steps, failure);
     if (!passed) {
         std::fprintf(stderr, "%s\n", failure.c_str());
+        stats.Print(running);
         return 1;
     }
     std::printf("script: %zu steps played\n", steps.size());
+    stats.Print(running);
     return 0;
 }
 
@@ -147,10 +152,12 @@ int Script(const std::vector<std::string>& args) {
 KESTRUNE_COMMAND(
     {"script",
      "script FILE [--headless] [--screenshots DIR] [--scene NAME | --level GROUP/LEVEL] [--language CODE] "
-     "[--data-dir D] [--date YYYY-MM-DD] [--seed N] [--size WxH] [--safe-area T,R,B,L] [--fullscreen]",
+     "[--data-dir D] [--date YYYY-MM-DD] [--seed N] [--stats] [--size WxH] [--safe-area T,R,B,L] "
+     "[--fullscreen]",
      "plays a script of taps, shots and checks from the start scene (or --scene, or one --level) "
      "through the real input: tap TEXT | tap #Path/To/Object | shoot DEG | wait SECONDS | key back | "
      "expect TEXT | expect-level GROUP/LEVEL | screenshot NAME | tokens N; exit 1 names the failing line and "
      "what "
-     "was on screen, 2 a bad line or argument; a fresh data folder unless --data-dir",
+     "was on screen, 2 a bad line or argument; a fresh data folder unless --data-dir; " +
+         std::string(kestrune::cli::STATS_HELP) + "; F2 in the window shows the same over the game",
      &Script});

@@ -1,6 +1,7 @@
 #include "progression/ObfuscatedSmFile.h"
 
 #include <bit>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
@@ -10,16 +11,36 @@
 namespace Kestrune {
 
 ObfuscatedSmFile::ObfuscatedSmFile(const std::string& name)
-    : ObfuscatedSmFile(name, engine::DataFolder::Path(), engine::FileSystem::Native()) {}
+    : ObfuscatedSmFile(name, engine::DataFolder::Path(), engine::FileSystem::Native(),
+                       &engine::SaveWriter::Shared()) {}
 
-ObfuscatedSmFile::ObfuscatedSmFile(const std::string& name, const std::string& folder, engine::FileSystem& fs)
+ObfuscatedSmFile::ObfuscatedSmFile(const std::string& name, const std::string& folder, engine::FileSystem& fs,
+                                   engine::SaveWriter* writer)
     : _fs(&fs),
       _folder(folder),
       _filePath(folder + "/" + DataFileName(name)),
       _tempPath(folder + "/" + TempFileName(name)),
       _backupPath(folder + "/" + BackupFileName(name)),
+      _writer(writer),
       _maskRandom(std::random_device{}()) {
+    // A save of this file still queued (by an earlier instance) lands first.
+    if (_writer) {
+        _writer->WaitFor(_filePath);
+        _writer->WaitFor(_backupPath);
+    }
     Load();
+}
+
+ObfuscatedSmFile::~ObfuscatedSmFile() {
+    WaitUntilWritten();
+}
+
+bool ObfuscatedSmFile::WaitUntilWritten() {
+    if (_writer && _pendingWrites > 0) {
+        _writer->WaitFor(_filePath);
+        _writer->WaitFor(_backupPath);
+    }
+    return !_lastWriteFailed;
 }
 
 std::string ObfuscatedSmFile::DataFileName(const std::string& name) {
@@ -114,28 +135,63 @@ bool ObfuscatedSmFile::Save() {
     data.savedAt = engine::Clock::Current().UtcTicks();
     data.ints = _intValues;
     data.strings = _stringValues;
-    std::string error;
     // The file about to be replaced was sound: it becomes the last good copy,
-    // for the day the new one is damaged on disk.
-    if (!_soundBytes.empty() && _backedUp != _soundBytes) {
-        if (engine::WriteFileAtomic(*_fs, _backupPath, _backupPath + ".temp", _soundBytes, error)) {
-            _backedUp = _soundBytes;
-        } else {
-            engine::Log::Warning("Could not keep a copy of " + _filePath + " in " + _backupPath + ": " +
-                                 error);
-        }
+    // for the day the new one is damaged on disk. Behind queued writes, the
+    // file it replaces is the last of them.
+    const std::string replaced = _pendingWrites > 0 ? _queuedBytes : _soundBytes;
+    if (!replaced.empty() && _backedUp != replaced) {
+        _backedUp = replaced;
+        Write(_backupPath, _backupPath + ".temp", replaced, false);
     }
-    std::string bytes = SaveFileFormat::Write(data);
-    if (!engine::WriteFileAtomic(*_fs, _filePath, _tempPath, bytes, error)) {
-        const bool kept = _fs->Exists(_filePath);
-        engine::Log::Error("Could not save " + _filePath + ": " + error +
-                           (kept ? " (the previous file is kept and the save is tried again next time)"
-                                 : " (the save is tried again next time)"));
-        return false;
-    }
-    _soundBytes = std::move(bytes);
     _dirty = false;
-    return true;
+    _queuedBytes = SaveFileFormat::Write(data);
+    Write(_filePath, _tempPath, _queuedBytes, true);
+    return _writer || !_lastWriteFailed;
+}
+
+void ObfuscatedSmFile::Write(const std::string& path, const std::string& tempPath, std::string bytes,
+                             bool isData) {
+    ++_pendingWrites;
+    if (_writer) {
+        // The bytes travel with the job and come back with its outcome.
+        auto shared = std::make_shared<std::string>(bytes);
+        _writer->Queue(*_fs, path, tempPath, std::move(bytes),
+                       [this, isData, shared](const engine::SaveWriter::Outcome& outcome) {
+                           Written(isData, std::move(*shared), outcome);
+                       });
+        return;
+    }
+    engine::SaveWriter::Outcome outcome;
+    if (!engine::WriteFileAtomic(*_fs, path, tempPath, bytes, outcome.error)) {
+        outcome.result = engine::SaveWriter::Result::Failed;
+        outcome.previousKept = _fs->Exists(path);
+    }
+    Written(isData, std::move(bytes), outcome);
+}
+
+void ObfuscatedSmFile::Written(bool isData, std::string bytes, const engine::SaveWriter::Outcome& outcome) {
+    --_pendingWrites;
+    using Result = engine::SaveWriter::Result;
+    if (outcome.result == Result::Superseded) return;  // a newer write of the same file follows
+    const bool failed = outcome.result == Result::Failed;
+    if (!isData) {
+        if (failed) {
+            _backedUp.clear();  // tried again with the next save
+            engine::Log::Warning("Could not keep a copy of " + _filePath + " in " + _backupPath + ": " +
+                                 outcome.error);
+        }
+        return;
+    }
+    _lastWriteFailed = failed;
+    if (!failed) {
+        _soundBytes = std::move(bytes);
+        return;
+    }
+    _dirty = true;
+    engine::Log::Error("Could not save " + _filePath + ": " + outcome.error +
+                       (outcome.previousKept
+                            ? " (the previous file is kept and the save is tried again next time)"
+                            : " (the save is tried again next time)"));
 }
 
 int32_t ObfuscatedSmFile::GetIntValue(const std::string& key, int32_t returnDefault) {

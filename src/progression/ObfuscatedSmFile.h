@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/SaveWriter.h"
 #include "progression/SaveFile.h"
 #include "progression/SaveFileFormat.h"
 
@@ -18,6 +19,11 @@ namespace Kestrune {
 // <hash(name)>_temp.dat; the file it replaces is kept as <hash(name)>_backup.dat,
 // read when the data file is found damaged. One instance per logical name per run: two would
 // each write their own view over the other.
+//
+// Given a writer, Save only queues the bytes and the writer's thread puts them
+// on disk; a failure is logged when the writer reports it and the values are
+// marked unsaved again, so the next Save tries once more. Without one, Save
+// writes before it returns (the tools that write a file once).
 class ObfuscatedSmFile : public SaveFile {
 public:
     static constexpr const char* MASK_SUFFIX = "_mk";
@@ -26,8 +32,13 @@ public:
     static constexpr int32_t MASK_LIMIT = 0x7fffffff;  // masks are drawn from [0, MASK_LIMIT)
 
     // Loads the file of `name` from the data folder at once.
+    // Loads the file of `name` from the data folder at once; saves go through the shared writer.
     explicit ObfuscatedSmFile(const std::string& name);
-    ObfuscatedSmFile(const std::string& name, const std::string& folder, engine::FileSystem& fs);
+    ObfuscatedSmFile(const std::string& name, const std::string& folder, engine::FileSystem& fs,
+                     engine::SaveWriter* writer = nullptr);
+    ~ObfuscatedSmFile() override;  // waits for its queued writes
+    ObfuscatedSmFile(const ObfuscatedSmFile&) = delete;
+    ObfuscatedSmFile& operator=(const ObfuscatedSmFile&) = delete;
 
     static std::string DataFileName(const std::string& name);  // "<hash>.dat"
     static std::string TempFileName(const std::string& name);  // "<hash>_temp.dat"
@@ -36,7 +47,10 @@ public:
 
     int32_t versionNumber = 0;
 
+    // Queued (with a writer): true once the bytes are queued. At once: false when the write failed.
     bool Save() override;
+    // Blocks until the writes this file queued are on disk; false when the last one failed.
+    bool WaitUntilWritten();
     std::optional<std::string> GetString(const std::string& key,
                                          const std::optional<std::string>& returnDefault) override;
     void SetString(const std::string& key, const std::string& val) override;
@@ -70,6 +84,8 @@ private:
     std::optional<std::string> GetStringValue(const std::string& key,
                                               const std::optional<std::string>& returnDefault);
     void SetStringValue(const std::string& key, const std::string& val);
+    void Write(const std::string& path, const std::string& tempPath, std::string bytes, bool isData);
+    void Written(bool isData, std::string bytes, const engine::SaveWriter::Outcome& outcome);
 
     engine::FileSystem* _fs;
     std::string _folder;
@@ -80,6 +96,11 @@ private:
     // this run), and those the backup was last written with.
     std::string _soundBytes;
     std::string _backedUp;
+    engine::SaveWriter* _writer;
+    // What the data file will hold once the queued writes are done, and how many are queued.
+    std::string _queuedBytes;
+    int _pendingWrites = 0;
+    bool _lastWriteFailed = false;
     bool _dirty = false;
     std::unordered_map<std::string, int32_t> _loadedInts;
     std::unordered_map<std::string, int64_t> _loadedLongs;

@@ -1,11 +1,13 @@
 #include "progression/PlayerOptions.h"
 
+#include <string>
+
 #include "engine/platform/PreferenceStore.h"
 
 namespace Kestrune {
 namespace {
 
-bool Read(const char* key) {
+bool Read(const std::string& key) {
     return engine::PreferenceStore::Current().GetInt(key, 0) != 0;
 }
 
@@ -19,14 +21,18 @@ void Write(const char* key, bool value) {
 
 }  // namespace
 
+// The keys' texts are made once: some options are asked every frame or on every bounce.
 bool PlayerOptions::LeftHanded() {
-    return Read(LEFT_HANDED_KEY);
+    static const std::string key(LEFT_HANDED_KEY);
+    return Read(key);
 }
 bool PlayerOptions::ReducedMotion() {
-    return Read(REDUCED_MOTION_KEY);
+    static const std::string key(REDUCED_MOTION_KEY);
+    return Read(key);
 }
 bool PlayerOptions::ColourBlindWalls() {
-    return Read(COLOUR_BLIND_WALLS_KEY);
+    static const std::string key(COLOUR_BLIND_WALLS_KEY);
+    return Read(key);
 }
 void PlayerOptions::SetLeftHanded(bool value) {
     Write(LEFT_HANDED_KEY, value);

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/ui/Canvas.h"
 #include "flow/GameFlowWorld.h"
 #include "flow/LevelGroupManager.h"
@@ -263,10 +264,12 @@ TEST_F(GameManagerFlow, SavesTheSettingsWhenPausedAndOnQuitButNotOnResume) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        engine::SaveWriter::Shared().Wait();  // nothing written earlier may land after the removal
         std::filesystem::remove(file);
         // A change to save: the file is written only when something differs.
         GameSettings::Instance()->IncrementCoins(1, false);
         c.act(*manager);
+        engine::SaveWriter::Shared().Wait();  // as the application does after a pause and at quit
         EXPECT_EQ(std::filesystem::exists(file), c.saves);
     }
 }

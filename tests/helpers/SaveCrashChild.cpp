@@ -18,14 +18,16 @@ std::string PayloadFor(int n) {
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
-    Kestrune::ObfuscatedSmFile file("crash", argv[1], engine::FileSystem::Native());
+    // Through the writer thread, as the game saves; acknowledged once on disk.
+    Kestrune::ObfuscatedSmFile file("crash", argv[1], engine::FileSystem::Native(),
+                                    &engine::SaveWriter::Shared());
     int n = file.GetInt("counter", 0);
     for (;;) {
         ++n;
         file.SetInt("counter", n);
         file.SetLong("counterLong", static_cast<int64_t>(n) << 33);
         file.SetString("payload", PayloadFor(n));
-        if (!file.Save()) return 1;
+        if (!file.Save() || !file.WaitUntilWritten()) return 1;
         const std::string line = std::to_string(n) + "\n";
         if (::write(1, line.data(), line.size()) < 0) return 1;
     }

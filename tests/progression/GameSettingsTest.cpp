@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/SaveWriter.h"
 #include "localization/Localization.h"
 #include "progression/ObfuscatedSmFile.h"
 #include "progression/SaveFileFormat.h"
@@ -34,6 +35,8 @@ TEST(GameSettings, FirstLaunchTakesEveryDefaultAndWritesOnlyWhatDiffers) {
     EXPECT_EQ(s->CurrentHero()->heroNameKey, "FREE_1");
 
     ASSERT_TRUE(s->Save());
+
+    engine::SaveWriter::Shared().Wait();  // the settings are written on the writer thread
     std::ifstream in(SettingsPath(world), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     SaveFileData data;
@@ -49,6 +52,7 @@ TEST(GameSettings, VersionTextDecidesFirstLaunchAndNewVersion) {
     GameSettings::Init();
     GameSettings::Instance()->coins.Variable->SetCurrentValue(70);
     ASSERT_TRUE(GameSettings::Instance()->Save());
+    engine::SaveWriter::Shared().Wait();  // the settings are written on the writer thread
 
     world.Relaunch();
     GameSettings::Init();
@@ -146,6 +150,7 @@ TEST(GameSettings, TheHeroIsStoredByDisplayNameAndANameNoLanguageKnowsFallsBackT
     GameSettings* s = GameSettings::Instance();
     s->SetCurrentHero(s->heroList->GetHeroByKey("TOKEN_HERO"));
     ASSERT_TRUE(s->Save());
+    engine::SaveWriter::Shared().Wait();  // the settings are written on the writer thread
 
     world.Relaunch();
     HeroType::SetNameLookup(english);
@@ -167,6 +172,7 @@ TEST(GameSettings, AHeroSavedUnderItsNameInAnotherLanguageOrByKeyIsFound) {
     GameSettings::Init();
     GameSettings::Instance()->SetCurrentHero(GameSettings::Instance()->heroList->GetHeroByKey("TOKEN_HERO"));
     ASSERT_TRUE(GameSettings::Instance()->Save());
+    engine::SaveWriter::Shared().Wait();  // the settings are written on the writer thread
     {
         Kestrune::ObfuscatedSmFile f("kestrune_settings", world.folder.Path(), engine::FileSystem::Native());
         EXPECT_EQ(f.GetString("CurrentHero", std::nullopt), std::optional<std::string>("Maïa"));
@@ -205,6 +211,7 @@ TEST(GameSettings, DamagedFileGivesEveryDefault) {
     GameSettings::Instance()->IncrementCoins(500, false);
     GameSettings::Instance()->vipCurrentLevel = 9;
     ASSERT_TRUE(GameSettings::Instance()->Save());
+    engine::SaveWriter::Shared().Wait();  // the settings are written on the writer thread
     std::ofstream(SettingsPath(world), std::ios::binary | std::ios::trunc) << "junk";
 
     world.Relaunch();

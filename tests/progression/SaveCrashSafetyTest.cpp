@@ -243,14 +243,20 @@ private:
     std::string _failedOp;
 };
 
-TEST(SaveCrashSafety, EveryFailingFileOperationKeepsThePreviousContents) {
+// Saved at once, or queued to a writer thread and waited for: the same faults, the same outcome.
+class SaveFaults : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SaveFaults, EveryFailingFileOperationKeepsThePreviousContents) {
     testing_support::TempFolder folder;
     FaultyFileSystem fs;
-    ObfuscatedSmFile file("faulty", folder.Path(), fs);
+    engine::SaveWriter writer;
+    ObfuscatedSmFile file("faulty", folder.Path(), fs, GetParam() ? &writer : nullptr);
+    // A queued save reports its outcome once written.
+    auto save = [&file] { return file.Save() && file.WaitUntilWritten(); };
     file.SetInt("coins", 100);
     file.SetString("note", "old");
     fs.Arm(0, FaultyFileSystem::Fault::FAIL);
-    ASSERT_TRUE(file.Save());
+    ASSERT_TRUE(save());
     const int opsPerWrite = fs.Count();
     ASSERT_GE(opsPerWrite, 6);  // open, write, flush, sync, close, rename, sync folder
     // Every later save first keeps the file it replaces as the last good copy.
@@ -258,7 +264,7 @@ TEST(SaveCrashSafety, EveryFailingFileOperationKeepsThePreviousContents) {
     file.SetString("note", "old");
     file.SetInt("warm", 1);
     fs.Arm(0, FaultyFileSystem::Fault::FAIL);
-    ASSERT_TRUE(file.Save());
+    ASSERT_TRUE(save());
     const int opsPerSave = fs.Count();
     ASSERT_EQ(opsPerSave, 2 * opsPerWrite);
 
@@ -269,7 +275,7 @@ TEST(SaveCrashSafety, EveryFailingFileOperationKeepsThePreviousContents) {
             file.SetString("note", "new " + std::to_string(value));
             fs.Arm(k, fault);
             engine::LogCapture log;
-            const bool saved = file.Save();
+            const bool saved = save();
             const std::string op = fs.FailedOp();
             SCOPED_TRACE("failed " + op + " (operation " + std::to_string(k) + ")");
             if (k <= opsPerWrite) {
@@ -296,7 +302,7 @@ TEST(SaveCrashSafety, EveryFailingFileOperationKeepsThePreviousContents) {
             }
             // The game goes on, and the next save puts the change on disk.
             fs.Arm(0, fault);
-            ASSERT_TRUE(file.Save());
+            ASSERT_TRUE(save());
             ObfuscatedSmFile after("faulty", folder.Path(), engine::FileSystem::Native());
             EXPECT_EQ(after.GetInt("coins", -1), value);
             ++checked;
@@ -307,5 +313,7 @@ TEST(SaveCrashSafety, EveryFailingFileOperationKeepsThePreviousContents) {
         "(each operation failing, and a full disk), previous contents kept every time\n",
         opsPerSave, checked);
 }
+INSTANTIATE_TEST_SUITE_P(SaveCrashSafety, SaveFaults, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Queued" : "AtOnce"; });
 
 }  // namespace

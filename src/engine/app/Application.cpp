@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/app/FrameStatsOverlay.h"
 #include "engine/assets/Template.h"
 #include "engine/backend/headless/HeadlessAudioSystem.h"
 #include "engine/backend/headless/HeadlessRenderDevice.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
 
@@ -97,20 +99,27 @@ Application::Application(ApplicationConfig config) : _config(std::move(config)) 
     }
     // After input (its poll reads this frame's pointer) and over the renderer it draws with.
     AddSystem(std::make_unique<UISystem>(GetSystem<RenderSystem>()));
+    // Last: it draws over the interface.
+    AddSystem(std::make_unique<FrameStatsOverlay>(*_stats, GetSystem<RenderSystem>()));
 
     _hooks.pollInput = [this] {
         for (auto& s : _systems) s->PollInput();
     };
     _hooks.physicsStep = [this] {
+        _stats->BeginPhysics();
         for (auto& s : _systems) s->FixedStep();
+        _stats->EndPhysics();
     };
     _hooks.render = [this] {
         if (_state.Invisible()) return;  // a minimised or background window: nobody would see it
+        _stats->BeginDrawing();
         for (auto& s : _systems) s->Render();
+        _stats->EndDrawing();
     };
 }
 
 Application::~Application() {
+    SaveWriter::Shared().Wait();
     // Objects first (their hooks may still reach systems), then the systems.
     _world.reset();
     if (_sdlEventsConnection) SdlEvents::Unsubscribe(_sdlEventsConnection);
@@ -118,6 +127,7 @@ Application::~Application() {
     // Last added first: a later system may hold an earlier one (the interface holds the renderer).
     while (!_systems.empty()) _systems.pop_back();
     _resources.reset();
+    SaveWriter::Shared().Wait();  // saves the teardown made
 }
 
 EngineSystem* Application::AddSystem(std::unique_ptr<EngineSystem> system) {
@@ -153,6 +163,7 @@ void Application::Quit() {
 void Application::FinishQuit() {
     _quit = true;
     _world->DeliverApplicationQuit();
+    SaveWriter::Shared().Wait();
 }
 
 bool Application::HandleApplicationEvents() {
@@ -165,6 +176,8 @@ bool Application::HandleApplicationEvents() {
         const bool paused = _state.Paused();
         for (auto& s : _systems) s->OnApplicationPause(paused);
         _world->SetApplicationPaused(paused);
+        // What the pause saved is on disk before the platform may end the process.
+        if (paused) SaveWriter::Shared().Wait();
         resumed = !paused;
     }
     if (_state.QuitAsked()) _quit = true;
@@ -174,6 +187,7 @@ bool Application::HandleApplicationEvents() {
 void Application::StepFrame(float seconds) {
     if (seconds < 0.0f) seconds = _config.headlessFrameTime;
     _inFrame = true;
+    _stats->BeginFrame();
     for (auto& s : _systems) s->PumpEvents();
     // The first frame after a pause would otherwise carry the whole time away
     // (minutes in the background): it counts as one ordinary frame.
@@ -184,7 +198,9 @@ void Application::StepFrame(float seconds) {
             s->FrameEnd();
             if (s->QuitRequested()) _quit = true;
         }
+        SaveWriter::Shared().DeliverFinished();
     }
+    _stats->EndFrame();
     _inFrame = false;
     if (_quit) FinishQuit();
 }

@@ -9,6 +9,7 @@
 
 #include "engine/app/ApplicationState.h"
 #include "engine/app/EngineSystem.h"
+#include "engine/app/FrameStats.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/CurrentInstance.h"
 #include "engine/core/Math.h"
@@ -39,6 +40,10 @@ struct ApplicationConfig {
 // game time stands still; while nothing can be seen nothing is drawn and Run
 // sleeps on the event queue. Headless runs have no window, so they pause only
 // when told through PostEvent.
+//
+// Saves go to disk on the shared SaveWriter's thread. Their outcomes are
+// delivered at the end of every frame; a pause and the quit wait until every
+// queued save is written, since the platform may end the process after either.
 class Application : public CurrentInstance<Application> {
 public:
     explicit Application(ApplicationConfig config = {});
@@ -86,6 +91,8 @@ public:
     // Every screen is laid out on this portrait reference size, in pixels.
     static constexpr Vec2 LAYOUT_SIZE{1080, 1920};
     bool IsQuitting() const { return _quit; }
+    // Every frame's times and allocations so far (what --stats prints and F2 shows).
+    const FrameStats& frameStats() const { return *_stats; }
 
     // Run's longest sleep while nothing is shown: it wakes sooner for any event.
     static constexpr int INVISIBLE_WAIT_MS = 250;
@@ -100,6 +107,7 @@ private:
     std::unique_ptr<World> _world;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     FrameHooks _hooks;
+    std::unique_ptr<FrameStats> _stats = std::make_unique<FrameStats>();
     bool _quit = false;
     bool _inFrame = false;
     ApplicationState _state;

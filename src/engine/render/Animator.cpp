@@ -73,11 +73,36 @@ void Animator::SetTrigger(std::string_view trigger) {
         Log::Warning("Animator on '" + gameObject()->Name() + "': trigger '" + std::string(trigger) +
                      "' is not declared in " + controller->ResourcePath());
     }
-    _triggers.insert(std::string(trigger));
+    if (Trigger* t = FindTrigger(trigger)) {
+        t->set = true;
+    } else {
+        _triggers.push_back({std::string(trigger), true});
+    }
 }
 
 void Animator::ResetTrigger(std::string_view trigger) {
-    _triggers.erase(std::string(trigger));
+    if (Trigger* t = FindTrigger(trigger)) t->set = false;
+}
+
+bool Animator::IsTriggerSet(std::string_view trigger) const {
+    for (const Trigger& t : _triggers) {
+        if (t.name == trigger) return t.set;
+    }
+    return false;
+}
+
+Animator::Trigger* Animator::FindTrigger(std::string_view name) {
+    for (Trigger& t : _triggers) {
+        if (t.name == name) return &t;
+    }
+    return nullptr;
+}
+
+bool Animator::ConsumeTrigger(std::string_view name) {
+    Trigger* t = FindTrigger(name);
+    if (!t || !t->set) return false;
+    t->set = false;
+    return true;
 }
 
 int Animator::StateIndex() const {
@@ -119,8 +144,7 @@ bool Animator::TakeTriggeredTransition() {
     const std::string_view current = CurrentStateName();
     for (const AnimatorTransition& t : controller->transitions) {
         if (t.atEnd || t.trigger.empty() || (t.from != "*" && t.from != current)) continue;
-        if (!_triggers.count(t.trigger)) continue;
-        _triggers.erase(t.trigger);
+        if (!ConsumeTrigger(t.trigger)) continue;
         Enter(controller->FindState(t.to), 0.0f);
         return true;
     }
@@ -132,8 +156,7 @@ bool Animator::TakeEndTransition() {
     for (const AnimatorTransition& t : controller->transitions) {
         if (!t.atEnd || (t.from != "*" && t.from != current)) continue;
         if (!t.trigger.empty()) {
-            if (!_triggers.count(t.trigger)) continue;
-            _triggers.erase(t.trigger);
+            if (!ConsumeTrigger(t.trigger)) continue;
         }
         Enter(controller->FindState(t.to), 0.0f);
         return true;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -37,7 +38,7 @@ public:
     void PlayByHash(int stateHash, int layer = 0, float normalizedTime = 0.0f);
     void SetTrigger(std::string_view trigger);
     void ResetTrigger(std::string_view trigger);
-    bool IsTriggerSet(std::string_view trigger) const { return _triggers.count(std::string(trigger)) > 0; }
+    bool IsTriggerSet(std::string_view trigger) const;
 
     void Update() override;
     // Moves the animation on by `seconds` of game time at once.
@@ -67,7 +68,16 @@ private:
     float _time = 0.0f;        // seconds into the state, before wrapping
     bool _freshState = false;  // no step taken since entering
     uint64_t _entered = 0;     // counts state entries, so an event that changes state stops the step
-    std::set<std::string> _triggers;
+    // Every trigger ever named, set or not: setting one again reuses its
+    // entry, so a trigger set every shot allocates only the first time.
+    struct Trigger {
+        std::string name;
+        bool set = false;
+    };
+    std::vector<Trigger> _triggers;
+    Trigger* FindTrigger(std::string_view name);
+    // True when `name` was set, which it no longer is.
+    bool ConsumeTrigger(std::string_view name);
     std::map<std::string, Ref<Transform>> _targets;
     std::set<std::string> _warned;
 };

@@ -11,6 +11,16 @@ namespace {
 constexpr size_t RECORD_NAME_RESERVE = 48;  // characters
 }
 
+HeadlessAudioSystem::HeadlessAudioSystem() {
+    _played.resize(PLAY_RECORD_LIMIT);
+    // Room for usual names, so reusing a record rarely needs more.
+    for (PlayRecord& record : _played) {
+        record.clip.reserve(RECORD_NAME_RESERVE);
+        record.clipPath.reserve(RECORD_NAME_RESERVE);
+        record.group.reserve(RECORD_NAME_RESERVE);
+    }
+}
+
 HeadlessAudioSystem::~HeadlessAudioSystem() {
     StopEverything();
 }
@@ -20,14 +30,6 @@ bool HeadlessAudioSystem::StartVoice(Voice& voice, float gain) {
         // Swapped, not destroyed: the dropped records' strings are reused below.
         std::rotate(_played.begin(), _played.begin() + PLAY_RECORD_LIMIT / 2, _played.end());
         _playedCount = PLAY_RECORD_LIMIT / 2;
-    }
-    if (_playedCount == _played.size()) {
-        _played.reserve(PLAY_RECORD_LIMIT);
-        PlayRecord& fresh = _played.emplace_back();
-        // Room for usual names, so reusing the record rarely needs more.
-        fresh.clip.reserve(RECORD_NAME_RESERVE);
-        fresh.clipPath.reserve(RECORD_NAME_RESERVE);
-        fresh.group.reserve(RECORD_NAME_RESERVE);
     }
     const PlayRequest& r = voice.request;
     PlayRecord& rec = _played[_playedCount++];

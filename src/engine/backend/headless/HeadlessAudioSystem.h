@@ -15,7 +15,9 @@ namespace engine {
 // would with sound.
 // Only the latest PLAY_RECORD_LIMIT starts are kept: a long headless run (the
 // solver, a benchmark) neither grows without end nor allocates per sound once
-// the records exist, since older records are overwritten in place.
+// the records exist, since older records are overwritten in place. The
+// records are made with room for their names when the system is, so that no
+// frame that plays a sound allocates.
 class HeadlessAudioSystem : public AudioSystem {
 public:
     struct PlayRecord {
@@ -36,6 +38,7 @@ public:
     // Records kept; when full, the older half is dropped.
     static constexpr size_t PLAY_RECORD_LIMIT = 2048;
 
+    HeadlessAudioSystem();
     ~HeadlessAudioSystem() override;
 
     // Oldest first.

@@ -29,6 +29,8 @@ Key KeyFor(SDL_Keycode code) {
             return Key::N;
         case SDLK_F1:
             return Key::F1;
+        case SDLK_F2:
+            return Key::F2;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return Key::Escape;
