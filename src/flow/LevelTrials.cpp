@@ -40,6 +40,28 @@ struct WireResult {
     int32_t won, shotsUsed, stars, zombiesKilled, damageDealt, objectsChanged, shotsFired;
 };
 
+WireResult ToWire(size_t index, const LevelTrials::Result& r, int shotsFired) {
+    return {static_cast<int32_t>(index),
+            r.won,
+            r.shotsUsed,
+            r.stars,
+            r.zombiesKilled,
+            r.damageDealt,
+            r.objectsChanged,
+            static_cast<int32_t>(shotsFired)};
+}
+
+LevelTrials::Result FromWire(const WireResult& wire) {
+    LevelTrials::Result r;
+    r.won = wire.won != 0;
+    r.shotsUsed = wire.shotsUsed;
+    r.stars = wire.stars;
+    r.zombiesKilled = wire.zombiesKilled;
+    r.damageDealt = wire.damageDealt;
+    r.objectsChanged = wire.objectsChanged;
+    return r;
+}
+
 bool WriteAll(int fd, const void* data, size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
@@ -116,23 +138,30 @@ bool LevelTrials::Load(const std::string& groupAndLevel, std::string& error) {
         return false;
     }
     _starsBudget = _session->level() ? _session->level()->stars3 : 0;
+    _pristine = true;
     return true;
 }
 
 LevelTrials::Result LevelTrials::Play(const std::vector<float>& shots) {
-    Result r;
-    if (!_session) return r;
+    if (!_session) return {};
     ++_simulations;
     std::string error;
-    if (!_session->Restart(error)) {
+    if (!_pristine && !_session->Restart(error)) {
         engine::Log::Error(error);
-        return r;
+        return {};
     }
+    _pristine = false;
+    const Result r = PlayHere(shots);
+    _shotsSimulated += _session->ShotsFired();
+    return r;
+}
+
+LevelTrials::Result LevelTrials::PlayHere(const std::vector<float>& shots) {
+    Result r;
     Tracked tracked;
     tracked.Take(_session->level());
     _session->QueueShots(shots);
     _session->PlayToEnd(_options.maxGameSeconds);
-    _shotsSimulated += _session->ShotsFired();
 
     r.shotsUsed = _session->ShotsUsed();
     r.won =
@@ -186,14 +215,7 @@ std::vector<LevelTrials::Result> LevelTrials::PlayInWorkers(const std::vector<st
             for (size_t i = static_cast<size_t>(w); i < batch.size(); i += static_cast<size_t>(count)) {
                 const long before = _shotsSimulated;
                 const Result r = Play(batch[i]);
-                const WireResult wire{static_cast<int32_t>(i),
-                                      r.won,
-                                      r.shotsUsed,
-                                      r.stars,
-                                      r.zombiesKilled,
-                                      r.damageDealt,
-                                      r.objectsChanged,
-                                      static_cast<int32_t>(_shotsSimulated - before)};
+                const WireResult wire = ToWire(i, r, static_cast<int>(_shotsSimulated - before));
                 if (!WriteAll(fds[1], &wire, sizeof wire)) break;
             }
             std::filesystem::remove_all(folder, ec);
@@ -232,13 +254,7 @@ std::vector<LevelTrials::Result> LevelTrials::PlayInWorkers(const std::vector<st
                 std::memcpy(&wire, pending[p].data(), sizeof wire);
                 pending[p].erase(0, sizeof wire);
                 if (wire.index < 0 || static_cast<size_t>(wire.index) >= batch.size()) continue;
-                Result& r = out[static_cast<size_t>(wire.index)];
-                r.won = wire.won != 0;
-                r.shotsUsed = wire.shotsUsed;
-                r.stars = wire.stars;
-                r.zombiesKilled = wire.zombiesKilled;
-                r.damageDealt = wire.damageDealt;
-                r.objectsChanged = wire.objectsChanged;
+                out[static_cast<size_t>(wire.index)] = FromWire(wire);
                 got[static_cast<size_t>(wire.index)] = true;
                 ++_simulations;
                 _shotsSimulated += wire.shotsFired;

@@ -71,6 +71,8 @@ public:
 private:
     struct Tracked;
     std::vector<Result> PlayInWorkers(const std::vector<std::vector<float>>& batch);
+    // The shots on the session as it stands, which must be a level not yet played.
+    Result PlayHere(const std::vector<float>& shots);
 
     Options _options;
     int _workers = 1;
@@ -78,6 +80,7 @@ private:
     long _simulations = 0;
     long _shotsSimulated = 0;
     std::unique_ptr<LevelSession> _session;
+    bool _pristine = false;  // the session holds the level as just built: the next trial needs no restart
 };
 
 }  // namespace Kestrune
