@@ -1,7 +1,11 @@
 // How fast the solver plays shots on the first graveyard level: trials of
 // one and two shots in the simulation the solver uses, on one worker and on
-// one worker per core. Reports simulated shots per second for each.
+// one worker per core. Reports simulated shots per second for each, and ends
+// with a summary over every run and repetition.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +17,7 @@
 namespace {
 
 constexpr const char* LEVEL = "Graveyard/L01";
+constexpr double SHOTS_PER_SECOND_PER_CORE_TARGET = 2000.0;
 
 // A sweep of the circle as the solver makes it (every 2 degrees), half of
 // them after a first shot that misses, so losing and winning trials both count.
@@ -29,6 +34,22 @@ std::vector<std::vector<float>> Batch() {
     return batch;
 }
 
+// Shots and seconds of every batch played, by the number of workers: the
+// summary is made from these, not from the benchmark's own counters, so it
+// holds whatever repetitions or aggregates were asked for.
+struct Totals {
+    long shots = 0;
+    double seconds = 0;
+};
+std::map<int, Totals>& TotalsByWorkers() {
+    static std::map<int, Totals> totals;
+    return totals;
+}
+
+int Cores() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 void BM_SolverShots(benchmark::State& state) {
     Kestrune::LevelTrials::Options options;
     options.workers = static_cast<int>(state.range(0));
@@ -39,18 +60,50 @@ void BM_SolverShots(benchmark::State& state) {
         return;
     }
     const auto batch = Batch();
-    for (auto _ : state) benchmark::DoNotOptimize(trials.PlayAll(batch));
-    state.counters["shots/s"] =
-        benchmark::Counter(static_cast<double>(trials.ShotsSimulated()), benchmark::Counter::kIsRate);
+    Totals& totals = TotalsByWorkers()[trials.WorkerCount()];
+    long shots = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const long before = trials.ShotsSimulated();
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(trials.PlayAll(batch));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        shots += trials.ShotsSimulated() - before;
+    }
+    totals.shots += shots;
+    totals.seconds += seconds;
+    state.counters["shots/s"] = seconds > 0 ? static_cast<double>(shots) / seconds : 0.0;
     state.counters["workers"] = trials.WorkerCount();
 }
-BENCHMARK(BM_SolverShots)
-    ->Arg(1)
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(3.0);
+BENCHMARK(BM_SolverShots)->Arg(1)->Arg(Cores())->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    double oneCore = 0, allCores = 0;
+    int allWorkers = 0;
+    for (const auto& [workers, totals] : TotalsByWorkers()) {
+        const double rate = totals.seconds > 0 ? static_cast<double>(totals.shots) / totals.seconds : 0.0;
+        std::printf("%s: %.1f simulated shots/s on %d worker%s (%ld shots in %.2f s)\n", LEVEL, rate, workers,
+                    workers == 1 ? "" : "s", totals.shots, totals.seconds);
+        if (workers == 1) oneCore = rate;
+        if (workers >= allWorkers) {
+            allWorkers = workers;
+            allCores = rate;
+        }
+    }
+    if (TotalsByWorkers().count(1)) {
+        std::printf("figure: solver_shots_per_second_one_core %.1f target %.0f\n", oneCore,
+                    SHOTS_PER_SECOND_PER_CORE_TARGET);
+    }
+    if (allWorkers > 0) {
+        std::printf("figure: solver_shots_per_second_all_cores %.1f target %.0f\n", allCores,
+                    SHOTS_PER_SECOND_PER_CORE_TARGET * allWorkers);
+    }
+    return 0;
+}

@@ -17,10 +17,12 @@
 #include "engine/platform/DataFolder.h"
 #include "flow/LevelSession.h"
 #include "gameplay/BetweenShotMovement.h"
+#include "gameplay/Hero.h"
 #include "gameplay/LevelPlayState.h"
 #include "gameplay/ZombieController.h"
 #include "gameplay/ZombieRuntimeSet.h"
 #include "level/LevelManager.h"
+#include "level/SpecialBlock.h"
 
 namespace Kestrune {
 namespace {
@@ -37,23 +39,29 @@ int ZombiesStanding() {
 // One trial's result as a worker sends it back.
 struct WireResult {
     int32_t index;
-    int32_t won, shotsUsed, stars, zombiesKilled, damageDealt, objectsChanged, shotsFired;
+    int32_t won, lost, shotsUsed, stars, zombiesKilled, ammoGained, damageDealt, objectsChanged, shotsFired;
 };
 
 WireResult ToWire(size_t index, const LevelTrials::Result& r, int shotsFired) {
-    return {static_cast<int32_t>(index),
-            r.won,
-            r.shotsUsed,
-            r.stars,
-            r.zombiesKilled,
-            r.damageDealt,
-            r.objectsChanged,
-            static_cast<int32_t>(shotsFired)};
+    WireResult wire{};
+    wire.index = static_cast<int32_t>(index);
+    wire.won = r.won;
+    wire.lost = r.lost;
+    wire.shotsUsed = r.shotsUsed;
+    wire.stars = r.stars;
+    wire.zombiesKilled = r.zombiesKilled;
+    wire.ammoGained = r.ammoGained;
+    wire.damageDealt = r.damageDealt;
+    wire.objectsChanged = r.objectsChanged;
+    wire.shotsFired = shotsFired;
+    return wire;
 }
 
 LevelTrials::Result FromWire(const WireResult& wire) {
     LevelTrials::Result r;
     r.won = wire.won != 0;
+    r.lost = wire.lost != 0;
+    r.ammoGained = wire.ammoGained;
     r.shotsUsed = wire.shotsUsed;
     r.stars = wire.stars;
     r.zombiesKilled = wire.zombiesKilled;
@@ -86,12 +94,18 @@ struct LevelTrials::Tracked {
         float rotation;
     };
     std::vector<Body> bodies;
+    // Blocks without a body of their own (number, ammo, jackpot blocks): changed once gone.
+    std::vector<engine::Ref<SpecialBlock>> blocks;
     int zombiesAtStart = 0;
 
     void Take(LevelManager* level) {
         bodies.clear();
+        blocks.clear();
         zombiesAtStart = ZombiesStanding();
         if (!level) return;
+        for (SpecialBlock* block : level->gameObject()->GetComponentsInChildren<SpecialBlock>()) {
+            if (!block->gameObject()->GetComponent<engine::Rigidbody2D>()) blocks.emplace_back(block);
+        }
         for (engine::Rigidbody2D* rb : level->gameObject()->GetComponentsInChildren<engine::Rigidbody2D>()) {
             engine::GameObject* go = rb->gameObject();
             if (go->GetComponent<ZombieController>() || go->GetComponent<BetweenShotMovement>() ||
@@ -104,6 +118,9 @@ struct LevelTrials::Tracked {
 
     int Changed() const {
         int changed = 0;
+        for (const engine::Ref<SpecialBlock>& block : blocks) {
+            if (!block || !block->gameObject()->activeInHierarchy()) ++changed;
+        }
         for (const Body& b : bodies) {
             engine::Rigidbody2D* rb = b.body.Get();
             if (!rb || !rb->gameObject()->activeInHierarchy()) {
@@ -166,7 +183,9 @@ LevelTrials::Result LevelTrials::PlayHere(const std::vector<float>& shots) {
     r.shotsUsed = _session->ShotsUsed();
     r.won =
         _session->outcome() == LevelSession::Outcome::Won && r.shotsUsed == static_cast<int>(shots.size());
+    r.lost = _session->outcome() == LevelSession::Outcome::Lost;
     r.stars = _session->Stars();
+    if (Hero* hero = LevelManager::GetHero()) r.ammoGained = hero->BonusAmmo();
     r.zombiesKilled = tracked.zombiesAtStart - ZombiesStanding();
     if (LevelManager* level = _session->level()) {
         for (ZombieController* z : level->gameObject()->GetComponentsInChildren<ZombieController>()) {
