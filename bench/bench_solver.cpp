@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 #include "flow/LevelTrials.h"
@@ -39,11 +41,23 @@ std::vector<std::vector<float>> Batch() {
 // holds whatever repetitions or aggregates were asked for.
 struct Totals {
     long shots = 0;
-    double seconds = 0;
+    double seconds = 0;     // wall clock
+    double cpuSeconds = 0;  // this process and its finished workers, on every core
 };
 std::map<int, Totals>& TotalsByWorkers() {
     static std::map<int, Totals> totals;
     return totals;
+}
+
+double CpuSeconds() {
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        ::getrusage(who, &usage);
+        for (const timeval& t : {usage.ru_utime, usage.ru_stime})
+            total += static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    }
+    return total;
 }
 
 int Cores() {
@@ -62,16 +76,19 @@ void BM_SolverShots(benchmark::State& state) {
     const auto batch = Batch();
     Totals& totals = TotalsByWorkers()[trials.WorkerCount()];
     long shots = 0;
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         const long before = trials.ShotsSimulated();
+        const double cpuBefore = CpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(trials.PlayAll(batch));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += CpuSeconds() - cpuBefore;
         shots += trials.ShotsSimulated() - before;
     }
     totals.shots += shots;
     totals.seconds += seconds;
+    totals.cpuSeconds += cpuSeconds;
     state.counters["shots/s"] = seconds > 0 ? static_cast<double>(shots) / seconds : 0.0;
     state.counters["workers"] = trials.WorkerCount();
 }
@@ -85,13 +102,19 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    // One core: shots per second of processor time of the single worker, so
+    // other programs sharing the machine do not count against it. All cores:
+    // shots per second of wall clock, which is what the sweep waits for.
     double oneCore = 0, allCores = 0;
     int allWorkers = 0;
     for (const auto& [workers, totals] : TotalsByWorkers()) {
         const double rate = totals.seconds > 0 ? static_cast<double>(totals.shots) / totals.seconds : 0.0;
-        std::printf("%s: %.1f simulated shots/s on %d worker%s (%ld shots in %.2f s)\n", LEVEL, rate, workers,
-                    workers == 1 ? "" : "s", totals.shots, totals.seconds);
-        if (workers == 1) oneCore = rate;
+        const double perCpuSecond =
+            totals.cpuSeconds > 0 ? static_cast<double>(totals.shots) / totals.cpuSeconds : 0.0;
+        std::printf(
+            "%s: %.1f simulated shots/s on %d worker%s, %.1f per processor second (%ld shots in %.2f s)\n",
+            LEVEL, rate, workers, workers == 1 ? "" : "s", perCpuSecond, totals.shots, totals.seconds);
+        if (workers == 1) oneCore = perCpuSecond;
         if (workers >= allWorkers) {
             allWorkers = workers;
             allCores = rate;
