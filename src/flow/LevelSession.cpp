@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/JsonPreferenceStore.h"
+#include "engine/render/RenderSystem.h"
 #include "flow/GameManager.h"
 #include "flow/LevelGroupManager.h"
 #include "flow/LevelOrder.h"
@@ -60,7 +61,7 @@ constexpr uint64_t FLIGHT_PICTURE_FRAMES = 15;
 // Frames with nothing happening before a session whose script is spent calls it a day.
 constexpr int SETTLE_FRAMES = 90;
 // The same when no dynamic body is awake (a simulation only): falling and rolling are over.
-constexpr int QUICK_SETTLE_FRAMES = 20;
+constexpr int QUICK_SETTLE_FRAMES = 2;
 
 }  // namespace
 
@@ -108,13 +109,19 @@ LevelSession::LevelSession(Options options) : _options(std::move(options)) {
     config.windowWidth = _options.windowWidth;
     config.windowHeight = _options.windowHeight;
     _app = std::make_unique<engine::Application>(config);
-    if (_options.simulation) _app->resources().KeepLoadedAssets(true);
+    if (_options.simulation) {
+        _app->resources().KeepLoadedAssets(true);
+        if (auto* render = _app->GetSystem<engine::RenderSystem>())
+            render->SetTrackOnlyWatchedVisibility(true);
+        LevelPlayState::SetRecordsKept(false);
+    }
     GameSettings::Init();
 }
 
 LevelSession::~LevelSession() {
     _listener.reset();
     _app.reset();
+    LevelPlayState::SetRecordsKept(true);
     ResetGameStatics();
     engine::PreferenceStore::Set(std::move(_previousPreferences));
     engine::DataFolder::Reset();

@@ -110,6 +110,7 @@ std::optional<LevelSolver::Solution> LevelSolver::Solve(const std::string& group
         std::vector<Node> next;
         for (size_t p = 0; p < beam.size(); ++p) {
             for (const Run& run : EqualRuns(results, p * n, n)) {
+                if (results[p * n + run.first].lost) continue;  // no shot follows a lost level
                 Node node;
                 node.shots = beam[p].shots;
                 node.shots.push_back(angles[(run.first + run.length / 2) % n]);
@@ -126,11 +127,13 @@ std::optional<LevelSolver::Solution> LevelSolver::Solve(const std::string& group
             next.resize(static_cast<size_t>(_options.beamWidth));
         beam = std::move(next);
         char line[200];
-        std::snprintf(line, sizeof line,
-                      "shot %d: no win yet; best keeps %d killed, %d damage, %d changed; %ld simulations",
-                      shot, beam.empty() ? 0 : beam.front().result.zombiesKilled,
-                      beam.empty() ? 0 : beam.front().result.damageDealt,
-                      beam.empty() ? 0 : beam.front().result.objectsChanged, trials.Simulations());
+        std::snprintf(
+            line, sizeof line,
+            "shot %d: no win yet; best keeps %d killed, %d ammo, %d damage, %d changed; %ld simulations",
+            shot, beam.empty() ? 0 : beam.front().result.zombiesKilled,
+            beam.empty() ? 0 : beam.front().result.ammoGained,
+            beam.empty() ? 0 : beam.front().result.damageDealt,
+            beam.empty() ? 0 : beam.front().result.objectsChanged, trials.Simulations());
         Report(line);
     }
     if (found && _options.measureDifficulty) {
@@ -233,7 +236,7 @@ float LevelSolver::MeasureDifficulty(LevelTrials& trials, int budget) {
     std::vector<std::vector<Node>> beams(first.size());
     for (size_t r = 0; r < first.size(); ++r) {
         wins[r] = results[r].won;
-        beams[r] = {Node{{first[r]}, results[r], 1}};
+        if (!results[r].lost) beams[r] = {Node{{first[r]}, results[r], 1}};
     }
     for (int shot = 2; shot <= budget; ++shot) {
         batch.clear();
@@ -255,6 +258,7 @@ float LevelSolver::MeasureDifficulty(LevelTrials& trials, int budget) {
             const auto [r, k] = owner[b];
             for (size_t i = 0; i < n; ++i) wins[r] = wins[r] || results[b * n + i].won;
             for (const Run& run : EqualRuns(results, b * n, n)) {
+                if (results[b * n + run.first].lost) continue;
                 Node node{beams[r][k].shots, results[b * n + run.first], run.length};
                 node.shots.push_back(angles[(run.first + run.length / 2) % n]);
                 next[r].push_back(std::move(node));

@@ -17,10 +17,12 @@
 #include "engine/platform/DataFolder.h"
 #include "flow/LevelSession.h"
 #include "gameplay/BetweenShotMovement.h"
+#include "gameplay/Hero.h"
 #include "gameplay/LevelPlayState.h"
 #include "gameplay/ZombieController.h"
 #include "gameplay/ZombieRuntimeSet.h"
 #include "level/LevelManager.h"
+#include "level/SpecialBlock.h"
 
 namespace Kestrune {
 namespace {
@@ -37,8 +39,36 @@ int ZombiesStanding() {
 // One trial's result as a worker sends it back.
 struct WireResult {
     int32_t index;
-    int32_t won, shotsUsed, stars, zombiesKilled, damageDealt, objectsChanged, shotsFired;
+    int32_t won, lost, shotsUsed, stars, zombiesKilled, ammoGained, damageDealt, objectsChanged, shotsFired;
 };
+
+WireResult ToWire(size_t index, const LevelTrials::Result& r, int shotsFired) {
+    WireResult wire{};
+    wire.index = static_cast<int32_t>(index);
+    wire.won = r.won;
+    wire.lost = r.lost;
+    wire.shotsUsed = r.shotsUsed;
+    wire.stars = r.stars;
+    wire.zombiesKilled = r.zombiesKilled;
+    wire.ammoGained = r.ammoGained;
+    wire.damageDealt = r.damageDealt;
+    wire.objectsChanged = r.objectsChanged;
+    wire.shotsFired = shotsFired;
+    return wire;
+}
+
+LevelTrials::Result FromWire(const WireResult& wire) {
+    LevelTrials::Result r;
+    r.won = wire.won != 0;
+    r.lost = wire.lost != 0;
+    r.ammoGained = wire.ammoGained;
+    r.shotsUsed = wire.shotsUsed;
+    r.stars = wire.stars;
+    r.zombiesKilled = wire.zombiesKilled;
+    r.damageDealt = wire.damageDealt;
+    r.objectsChanged = wire.objectsChanged;
+    return r;
+}
 
 bool WriteAll(int fd, const void* data, size_t size) {
     const char* p = static_cast<const char*>(data);
@@ -64,12 +94,18 @@ struct LevelTrials::Tracked {
         float rotation;
     };
     std::vector<Body> bodies;
+    // Blocks without a body of their own (number, ammo, jackpot blocks): changed once gone.
+    std::vector<engine::Ref<SpecialBlock>> blocks;
     int zombiesAtStart = 0;
 
     void Take(LevelManager* level) {
         bodies.clear();
+        blocks.clear();
         zombiesAtStart = ZombiesStanding();
         if (!level) return;
+        for (SpecialBlock* block : level->gameObject()->GetComponentsInChildren<SpecialBlock>()) {
+            if (!block->gameObject()->GetComponent<engine::Rigidbody2D>()) blocks.emplace_back(block);
+        }
         for (engine::Rigidbody2D* rb : level->gameObject()->GetComponentsInChildren<engine::Rigidbody2D>()) {
             engine::GameObject* go = rb->gameObject();
             if (go->GetComponent<ZombieController>() || go->GetComponent<BetweenShotMovement>() ||
@@ -82,6 +118,9 @@ struct LevelTrials::Tracked {
 
     int Changed() const {
         int changed = 0;
+        for (const engine::Ref<SpecialBlock>& block : blocks) {
+            if (!block || !block->gameObject()->activeInHierarchy()) ++changed;
+        }
         for (const Body& b : bodies) {
             engine::Rigidbody2D* rb = b.body.Get();
             if (!rb || !rb->gameObject()->activeInHierarchy()) {
@@ -116,28 +155,37 @@ bool LevelTrials::Load(const std::string& groupAndLevel, std::string& error) {
         return false;
     }
     _starsBudget = _session->level() ? _session->level()->stars3 : 0;
+    _pristine = true;
     return true;
 }
 
 LevelTrials::Result LevelTrials::Play(const std::vector<float>& shots) {
-    Result r;
-    if (!_session) return r;
+    if (!_session) return {};
     ++_simulations;
     std::string error;
-    if (!_session->Restart(error)) {
+    if (!_pristine && !_session->Restart(error)) {
         engine::Log::Error(error);
-        return r;
+        return {};
     }
+    _pristine = false;
+    const Result r = PlayHere(shots);
+    _shotsSimulated += _session->ShotsFired();
+    return r;
+}
+
+LevelTrials::Result LevelTrials::PlayHere(const std::vector<float>& shots) {
+    Result r;
     Tracked tracked;
     tracked.Take(_session->level());
     _session->QueueShots(shots);
     _session->PlayToEnd(_options.maxGameSeconds);
-    _shotsSimulated += _session->ShotsFired();
 
     r.shotsUsed = _session->ShotsUsed();
     r.won =
         _session->outcome() == LevelSession::Outcome::Won && r.shotsUsed == static_cast<int>(shots.size());
+    r.lost = _session->outcome() == LevelSession::Outcome::Lost;
     r.stars = _session->Stars();
+    if (Hero* hero = LevelManager::GetHero()) r.ammoGained = hero->BonusAmmo();
     r.zombiesKilled = tracked.zombiesAtStart - ZombiesStanding();
     if (LevelManager* level = _session->level()) {
         for (ZombieController* z : level->gameObject()->GetComponentsInChildren<ZombieController>()) {
@@ -186,14 +234,7 @@ std::vector<LevelTrials::Result> LevelTrials::PlayInWorkers(const std::vector<st
             for (size_t i = static_cast<size_t>(w); i < batch.size(); i += static_cast<size_t>(count)) {
                 const long before = _shotsSimulated;
                 const Result r = Play(batch[i]);
-                const WireResult wire{static_cast<int32_t>(i),
-                                      r.won,
-                                      r.shotsUsed,
-                                      r.stars,
-                                      r.zombiesKilled,
-                                      r.damageDealt,
-                                      r.objectsChanged,
-                                      static_cast<int32_t>(_shotsSimulated - before)};
+                const WireResult wire = ToWire(i, r, static_cast<int>(_shotsSimulated - before));
                 if (!WriteAll(fds[1], &wire, sizeof wire)) break;
             }
             std::filesystem::remove_all(folder, ec);
@@ -232,13 +273,7 @@ std::vector<LevelTrials::Result> LevelTrials::PlayInWorkers(const std::vector<st
                 std::memcpy(&wire, pending[p].data(), sizeof wire);
                 pending[p].erase(0, sizeof wire);
                 if (wire.index < 0 || static_cast<size_t>(wire.index) >= batch.size()) continue;
-                Result& r = out[static_cast<size_t>(wire.index)];
-                r.won = wire.won != 0;
-                r.shotsUsed = wire.shotsUsed;
-                r.stars = wire.stars;
-                r.zombiesKilled = wire.zombiesKilled;
-                r.damageDealt = wire.damageDealt;
-                r.objectsChanged = wire.objectsChanged;
+                out[static_cast<size_t>(wire.index)] = FromWire(wire);
                 got[static_cast<size_t>(wire.index)] = true;
                 ++_simulations;
                 _shotsSimulated += wire.shotsFired;

@@ -26,25 +26,30 @@ public:
     };
 
     // How one trial ended. Trials that do not win are compared by what they
-    // did: zombies killed, then damage dealt to those still standing, then
-    // other level bodies moved, turned or gone (a barrel, a crate, a cut rope).
+    // did: zombies killed, then ammo taken (every later shot fires more
+    // bullets), then damage dealt to those still standing, then other level
+    // bodies moved, turned or gone (a barrel, a crate, a cut rope).
     struct Result {
-        bool won = false;  // won with the last shot of the sequence
+        bool won = false;   // won with the last shot of the sequence
+        bool lost = false;  // out of shots: no further shot can be fired
         int shotsUsed = 0;
         int stars = 0;
         int zombiesKilled = 0;
+        int ammoGained = 0;  // extra bullets per shot the hero picked up
         int damageDealt = 0;
         int objectsChanged = 0;
 
-        // Lexicographic: kills first, then damage, then changed objects.
+        // Lexicographic: kills first, then ammo, damage, changed objects.
         friend bool operator<(const Result& a, const Result& b) {
             if (a.won != b.won) return b.won;
             if (a.zombiesKilled != b.zombiesKilled) return a.zombiesKilled < b.zombiesKilled;
+            if (a.ammoGained != b.ammoGained) return a.ammoGained < b.ammoGained;
             if (a.damageDealt != b.damageDealt) return a.damageDealt < b.damageDealt;
             return a.objectsChanged < b.objectsChanged;
         }
         friend bool operator==(const Result& a, const Result& b) {
-            return a.won == b.won && a.zombiesKilled == b.zombiesKilled && a.damageDealt == b.damageDealt &&
+            return a.won == b.won && a.lost == b.lost && a.zombiesKilled == b.zombiesKilled &&
+                   a.ammoGained == b.ammoGained && a.damageDealt == b.damageDealt &&
                    a.objectsChanged == b.objectsChanged;
         }
     };
@@ -71,6 +76,8 @@ public:
 private:
     struct Tracked;
     std::vector<Result> PlayInWorkers(const std::vector<std::vector<float>>& batch);
+    // The shots on the session as it stands, which must be a level not yet played.
+    Result PlayHere(const std::vector<float>& shots);
 
     Options _options;
     int _workers = 1;
@@ -78,6 +85,7 @@ private:
     long _simulations = 0;
     long _shotsSimulated = 0;
     std::unique_ptr<LevelSession> _session;
+    bool _pristine = false;  // the session holds the level as just built: the next trial needs no restart
 };
 
 }  // namespace Kestrune

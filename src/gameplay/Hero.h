@@ -93,6 +93,7 @@ public:
     void AimTouchCancelled();
 
     void AddAmmo(int count) { _bonusAmmoCount += count; }
+    int BonusAmmo() const { return _bonusAmmoCount; }
     void AddBullet(Bullet* bullet);
     void DespawnBullet(Bullet* obj);
 

@@ -67,6 +67,10 @@ bool LevelPlayState::CheckForWin() {
     const int index = GameManager::CurrentLevelNumber() - 1;
     const int previous = group ? group->GetLevelData(index).s : 0;
     _startLevelStars = previous;
+    if (!_recordsKept) {
+        if (gameEventLevelWin) gameEventLevelWin->Raise();
+        return true;
+    }
 
     int result = -1;
     if (!_skipUsed) {
@@ -97,7 +101,7 @@ bool LevelPlayState::CheckForLose(bool isBulletActive) {
     if (_levelWon || _currentShotCount > 0 || isBulletActive) return false;
     if (gameEventLoseLose) gameEventLoseLose->Raise();
     // Only the zombies killed in this attempt count.
-    AchievementManager::IncrementAllZombieKills(_startZombieCount - RegisteredZombies());
+    if (_recordsKept) AchievementManager::IncrementAllZombieKills(_startZombieCount - RegisteredZombies());
     return true;
 }
 

@@ -39,6 +39,9 @@ public:
     // -1 after a skip, else 3, 2 or 1 from the shots used.
     int GetStarCount() const;
     static void SkipUsed();
+    // False while the solver plays its trials: a win or a loss stores no
+    // record and counts toward no achievement, since no player played it.
+    static void SetRecordsKept(bool kept) { _recordsKept = kept; }
 
     bool CheckForWin();
     bool CheckForLose(bool isBulletActive);
@@ -65,6 +68,7 @@ private:
     int _startZombieCount = 0;
 
     static inline std::shared_ptr<LevelPlayState> _instance;
+    static inline bool _recordsKept = true;
 };
 
 }  // namespace Kestrune

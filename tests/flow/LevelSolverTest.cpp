@@ -23,24 +23,36 @@ LevelSolver::Options SolverOptions() {
 }
 
 // Every solution the solver reports wins again, with the same shots, when
-// played back the way `play --headless` plays it. The zombie of "TwoHits"
-// stands against walls that eat bullets, so no single bullet can hit it
-// twice: a search that keeps only the shots that kill finds nothing.
+// played back the way `play --headless` plays it. In each fixture only the
+// zombie and one block stand outside walls that eat bullets, so what a shot
+// leaves behind is what the next one can use:
+// - TwoHits: a zombie that takes two hits, one per bullet;
+// - BlockFirst: the zombie's hut has one window, shut by a block the first
+//   shot breaks (its bullet bounces back into a wall) and the second goes through;
+// - AmmoFirst: a zombie that takes three hits and two shots to give them, so
+//   the first must take the ammo block and the second fires three bullets.
+// A search that keeps only the shots that kill, or that does not value the
+// block broken or the ammo taken, finds nothing in these.
 TEST(LevelSolver, FindsWhatTakesSeveralShotsAndItsReplayAgrees) {
-    for (const char* level : {"Graveyard/TwoHits", "Graveyard/L01"}) {
+    struct Case {
+        const char* level;
+        int shots;
+    };
+    for (const Case c : {Case{"Graveyard/TwoHits", 2}, Case{"Graveyard/BlockFirst", 2},
+                         Case{"Graveyard/AmmoFirst", 2}, Case{"Graveyard/L01", 1}}) {
         LevelSolver solver(SolverOptions());
         std::string error;
-        const auto solution = solver.Solve(level, error);
-        ASSERT_EQ(error, "") << level;
-        ASSERT_TRUE(solution.has_value()) << level << ": no solution";
-        EXPECT_EQ(solution->shots, std::string(level) == "Graveyard/TwoHits" ? 2 : 1) << level;
+        const auto solution = solver.Solve(c.level, error);
+        ASSERT_EQ(error, "") << c.level;
+        ASSERT_TRUE(solution.has_value()) << c.level << ": no solution";
+        EXPECT_EQ(solution->shots, c.shots) << c.level;
 
         SolutionCheck::Options check;
         check.resourceRoots = Roots();
-        const SolutionCheck::Replay replay = SolutionCheck::Play(level, solution->angles, 0, check);
-        EXPECT_EQ(replay.outcome, LevelSession::Outcome::Won) << level << ": " << replay.resultLine;
-        EXPECT_EQ(replay.shotsUsed, solution->shots) << level;
-        EXPECT_EQ(replay.stars, solution->stars) << level;
+        const SolutionCheck::Replay replay = SolutionCheck::Play(c.level, solution->angles, 0, check);
+        EXPECT_EQ(replay.outcome, LevelSession::Outcome::Won) << c.level << ": " << replay.resultLine;
+        EXPECT_EQ(replay.shotsUsed, solution->shots) << c.level;
+        EXPECT_EQ(replay.stars, solution->stars) << c.level;
     }
 }
 

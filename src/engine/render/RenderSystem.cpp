@@ -25,6 +25,7 @@ void RenderSystem::UpdateVisibility(const Camera* camera) {
         // Live is the same as listed: a handler may have disabled it meanwhile
         // (objects are only freed at the end of the frame).
         if (!r->IsLive()) continue;
+        if (_watchedVisibilityOnly && !r->VisibilityWatched()) continue;
         Rect bounds;
         r->SetVisible(camera && r->GetWorldBounds(bounds) && Overlaps(bounds, view));
     }

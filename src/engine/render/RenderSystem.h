@@ -38,6 +38,9 @@ public:
     // Headless only: false skips drawing each frame (visibility is still
     // tracked) and draws just when a screenshot is saved. Simulations use it.
     void SetDrawEveryFrame(bool draw) { _drawEveryFrame = draw; }
+    // True: only renderers someone listens to for visibility have it tracked,
+    // for runs that never draw (a solver's trials), where bounds are pure cost.
+    void SetTrackOnlyWatchedVisibility(bool watchedOnly) { _watchedVisibilityOnly = watchedOnly; }
 
     // Draws the world as it stands into `device` (what Render does, without
     // visibility changes).
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<RenderDevice> _owned;
     uint64_t _framesDrawn = 0;
     bool _drawEveryFrame = true;
+    bool _watchedVisibilityOnly = false;
     std::vector<RenderOverlay*> _overlays;
     struct DrawEntry {
         int layer, order;

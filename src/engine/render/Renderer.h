@@ -33,6 +33,7 @@ public:
     bool isVisible() const { return _visible; }
     Signal<Renderer*> onBecameVisible;
     Signal<Renderer*> onBecameInvisible;
+    bool VisibilityWatched() const { return !onBecameVisible.Empty() || !onBecameInvisible.Empty(); }
 
     // The world-space box this renderer covers; false when it draws nothing.
     virtual bool GetWorldBounds(Rect& out) const = 0;
