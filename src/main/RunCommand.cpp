@@ -53,6 +53,9 @@ int Run(const std::vector<std::string>& args) {
 
     engine::ApplicationConfig config;
     config.headless = headless;
+    // Headless frames are drawn only for the screenshot: a run that shows
+    // nothing decodes no sprite pixels, it needs only their sizes.
+    config.headlessDrawEveryFrame = false;
     config.seed = static_cast<uint32_t>(seed);
     display.Apply(config.windowWidth, config.windowHeight);
     engine::Application app(config);

@@ -27,7 +27,8 @@ bool OnDrawnPixel(engine::SpriteRenderer* renderer, engine::Vec2 world) {
     engine::Rect rect = sprite->PixelRect();
     float x = sprite->pivot.x * rect.width + local.x * sprite->pixelsPerUnit;
     float y = (1.0f - sprite->pivot.y) * rect.height - local.y * sprite->pixelsPerUnit;
-    return sprite->texture->GetPixel(static_cast<int>(x), static_cast<int>(y)).a > 0.5f;
+    // The sprite's rect may lie anywhere on its texture (an atlas page).
+    return sprite->texture->GetPixel(static_cast<int>(rect.x + x), static_cast<int>(rect.y + y)).a > 0.5f;
 }
 
 class ZombieSkins : public ZombieWorld, public ::testing::WithParamInterface<const char*> {

@@ -17,6 +17,9 @@ fail() { echo "install test: $*" >&2; exit 1; }
 [ -x "$prefix/bin/kestrune" ] || fail "no program at $prefix/bin/kestrune"
 [ -f "$prefix/share/kestrune/Levels/_LevelOrder.json" ] || fail "no resources in $prefix/share/kestrune"
 [ -f "$prefix/share/kestrune/Fonts/OFL.txt" ] || fail "the fonts' licence is not installed"
+for density in 1x 2x; do
+  [ -f "$prefix/share/kestrune/Atlases/$density/Sprites/UI.atlas" ] || fail "no $density sprite atlases installed"
+done
 [ -f "$prefix/share/doc/kestrune/LICENSE" ] || fail "no LICENSE installed"
 for size in 32 48 64 128 256 512; do
   [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/org.kestrune.Kestrune.png" ] || fail "no ${size}px icon"

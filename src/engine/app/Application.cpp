@@ -34,9 +34,9 @@ Application::Application(ApplicationConfig config) : _config(std::move(config)) 
     Random::InitState(_config.seed);
     std::vector<std::filesystem::path> roots = _config.resourceRoots;
     if (roots.empty()) {
-        roots.push_back(ResourceStore::DefaultRoot());
+        roots = ResourceStore::DefaultRoots();
         std::error_code ec;
-        if (!std::filesystem::is_directory(roots.back(), ec))
+        if (!std::filesystem::is_directory(roots.front(), ec))
             Log::Error("No resource folder found; searched " + ResourceStore::DescribeSearch() +
                        ". Set KESTRUNE_RESOURCES to the game's resources folder.");
     }
@@ -97,6 +97,12 @@ Application::Application(ApplicationConfig config) : _config(std::move(config)) 
             static_cast<RenderSystem*>(AddSystem(std::make_unique<RenderSystem>(device, std::move(image))));
         render->SetDrawEveryFrame(_config.headlessDrawEveryFrame);
     }
+    // A screen larger than the reference layout shows sprites magnified: they
+    // come from the atlases of twice the density where those were built.
+    const Vec2 output = windowDevice ? windowDevice->OutputSize()
+                                     : Vec2{static_cast<float>(_config.windowWidth),
+                                            static_cast<float>(_config.windowHeight)};
+    if (output.x > LAYOUT_SIZE.x || output.y > LAYOUT_SIZE.y) _resources->SetImageDensity(2);
     // After input (its poll reads this frame's pointer) and over the renderer it draws with.
     AddSystem(std::make_unique<UISystem>(GetSystem<RenderSystem>()));
     // Last: it draws over the interface.

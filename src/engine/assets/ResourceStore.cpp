@@ -106,6 +106,19 @@ fs::path ResourceStore::DefaultRoot() {
     return roots.back();
 }
 
+std::vector<fs::path> ResourceStore::DefaultRoots() {
+    std::vector<fs::path> roots{DefaultRoot()};
+#if defined(KESTRUNE_GENERATED_RESOURCES_DIR) && defined(KESTRUNE_BUILD_DIR)
+    const char* env = std::getenv("KESTRUNE_RESOURCES");
+    const fs::path program = ProgramFolder();
+    if (!(env && *env) && !program.empty() &&
+        Within(program, fs::path(KESTRUNE_BUILD_DIR).lexically_normal()) &&
+        IsFolder(KESTRUNE_GENERATED_RESOURCES_DIR))
+        roots.emplace_back(KESTRUNE_GENERATED_RESOURCES_DIR);
+#endif
+    return roots;
+}
+
 std::string ResourceStore::DescribeSearch() {
     std::string text;
     for (const fs::path& root : SearchRoots()) {

@@ -36,6 +36,10 @@ public:
     static std::vector<std::filesystem::path> SearchRoots();
     // The first of those that is a folder (the last one when none is).
     static std::filesystem::path DefaultRoot();
+    // What the program loads from: DefaultRoot, and for a program still in its
+    // build folder (without $KESTRUNE_RESOURCES) the resources built there, the
+    // sprite atlases. An installed copy has them inside its one folder.
+    static std::vector<std::filesystem::path> DefaultRoots();
     // "a, b, c": the folders searched, for messages when nothing was found.
     static std::string DescribeSearch();
 
@@ -62,6 +66,12 @@ public:
     std::optional<std::filesystem::path> Find(std::string_view path, std::string_view extension) const;
     // Resource paths (no extension) of the files with `extension` under `folder`.
     std::vector<std::string> List(std::string_view folder, std::string_view extension) const;
+
+    // Pixels per image pixel that images are wanted at: 2 on screens larger
+    // than the reference layout, where sprite atlases of twice the density are
+    // used when built. Set before the images load.
+    int ImageDensity() const { return _imageDensity; }
+    void SetImageDensity(int density) { _imageDensity = density < 1 ? 1 : density; }
 
     bool IsLoaded(std::string_view path) const;
     size_t LoadedCount() const { return _cache.size(); }
@@ -111,6 +121,7 @@ private:
     std::map<std::string, std::filesystem::path, std::less<>> _placedFiles;
     std::set<std::string, std::less<>> _loading;
     bool _keepLoaded = false;
+    int _imageDensity = 1;
 };
 
 }  // namespace engine

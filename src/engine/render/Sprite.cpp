@@ -58,7 +58,22 @@ std::shared_ptr<Sprite> Sprite::WholeImage(std::shared_ptr<Texture> texture, flo
     auto sprite = std::make_shared<Sprite>();
     sprite->texture = std::move(texture);
     sprite->pixelsPerUnit = pixelsPerUnit;
+    sprite->MoveOntoAtlasPage();
     return sprite;
+}
+
+void Sprite::MoveOntoAtlasPage() {
+    if (!texture || !texture->page() || texture->width() <= 0 || texture->height() <= 0) return;
+    // Page pixels per image pixel: more than 1 on a high-density page. Rect,
+    // border and pixels per unit all grow by it, so sizes stay as authored.
+    const Rect page = texture->pageRect();
+    const float density = page.width / texture->width();
+    const Rect image = PixelRect();
+    rect = {page.x + image.x * density, page.y + image.y * density, image.width * density,
+            image.height * density};
+    pixelsPerUnit *= density;
+    border = {border.left * density, border.top * density, border.right * density, border.bottom * density};
+    texture = texture->page();
 }
 
 Rect Sprite::PixelRect() const {
@@ -96,6 +111,7 @@ void Sprite::OnAfterLoad() {
                      std::to_string(int(px.width)) + "x" + std::to_string(int(px.height)) +
                      " pixels; sliced images shrink it to fit");
     }
+    MoveOntoAtlasPage();
 }
 
 }  // namespace engine

@@ -29,7 +29,9 @@ struct FieldCodec<SpriteBorder> {
 //    "pixelsPerUnit": 100, "pivot": [0.5, 0]}
 //
 // A plain image path ("@Sprites/Demo/Crate" with Crate.svg or Crate.png) also
-// loads as a Sprite of the whole image with the defaults below. A sprite file
+// loads as a Sprite of the whole image with the defaults below. Where the
+// image was packed into an atlas, the loaded sprite's texture is the atlas
+// page and its rect, border and pixelsPerUnit are in page pixels. A sprite file
 // must not share its resource path with an image: name them apart
 // ("HeroSheet.png" and "Hero_Idle.json").
 class Sprite : public Asset {
@@ -50,6 +52,12 @@ public:
     Vec2 BottomLeftFromPivot() const { return Vec2::Scale(pivot, Size()) * -1.0f; }
 
     void OnAfterLoad() override;
+
+private:
+    // A texture that is a region of an atlas page (see SpriteAtlas) gives way
+    // to the page itself, with the rect moved onto it: every sprite of a
+    // folder then draws from one shared texture.
+    void MoveOntoAtlasPage();
 };
 
 }  // namespace engine

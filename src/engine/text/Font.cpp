@@ -58,9 +58,12 @@ std::shared_ptr<Font> Font::FromFile(const std::string& file, std::string& error
         error = "font file '" + file + "' does not exist";
         return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
+    // Read in one go: a character at a time took longer than shaping the menus' text.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::vector<uint8_t> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) {
         error = "font file '" + file + "' could not be read";
         return nullptr;
     }
