@@ -82,7 +82,14 @@ const std::vector<SpriteTile>& SpriteRenderer::CachedTiles() {
     const TileKey key{sprite.get(), DrawnSize(), sprite ? sprite->Size() : Vec2{},
                       drawMode,     tileMode,    adaptiveModeThreshold};
     if (!(key == _tileKey) || (_tiles.empty() && sprite)) {
-        _tiles = Tiles();
+        if (sprite && drawMode == SpriteDrawMode::Simple) {
+            // An animation swaps sprites every few frames: the one tile is
+            // rewritten in place rather than in a new list.
+            const Vec2 drawn = DrawnSize();
+            _tiles.assign(1, {{0, 0, drawn.x, drawn.y}, {0, 0, 1, 1}});
+        } else {
+            _tiles = Tiles();
+        }
         _tileKey = key;
     }
     return _tiles;
