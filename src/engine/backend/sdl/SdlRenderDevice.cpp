@@ -209,6 +209,7 @@ void SdlRenderDevice::Flush() {
         SDL_RenderGeometry(_renderer, _batchTexture, _batchVertices.data(),
                            static_cast<int>(_batchVertices.size()), _batchIndices.data(),
                            static_cast<int>(_batchIndices.size()));
+        ++_geometryCalls;
     }
     _batchVertices.clear();
     _batchIndices.clear();

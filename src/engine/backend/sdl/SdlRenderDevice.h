@@ -40,6 +40,8 @@ public:
 
     SDL_Renderer* renderer() const { return _renderer; }
     size_t CachedTextureCount() const { return _textures.size(); }
+    // Geometry calls handed to SDL so far: fewer than the draws when batching merges them.
+    uint64_t GeometryCalls() const { return _geometryCalls; }
 
 protected:
     // `layout` is the reference size drawing calls are measured in; SDL scales
@@ -68,8 +70,9 @@ private:
     SDL_Renderer* _renderer;
     Vec2 _layout;
     uint64_t _frame = 0;
-    Vec2 _space;                             // logical size set on the renderer now
-    bool _software = false;                  // SDL's own rasterizer draws the triangles
+    Vec2 _space;             // logical size set on the renderer now
+    bool _software = false;  // SDL's own rasterizer draws the triangles
+    uint64_t _geometryCalls = 0;
     SDL_Texture* _batchTexture = nullptr;    // what the collected triangles sample (none: flat colour)
     std::vector<SDL_Vertex> _batchVertices;  // kept between frames: no allocation once grown
     std::vector<int> _batchIndices;
