@@ -111,11 +111,16 @@ public:
     }
 
     // The shot fired after the intro; returns once it has left the hero.
+    // Drawn as in play (untimed), so every renderer has been drawn before the timed frames.
     void BeginFlight() {
-        for (int i = 0; i < INTRO_FRAMES; ++i) _session.StepFrame();
+        for (int i = 0; i < INTRO_FRAMES; ++i) StepAndDraw();
         _session.QueueShots({_angle});
-        for (int i = 0; i < 10 * 60 && _session.ShotsFired() == 0; ++i) _session.StepFrame();
+        for (int i = 0; i < 10 * 60 && _session.ShotsFired() == 0; ++i) StepAndDraw();
         _flightLeft = FLIGHT_FRAMES;
+    }
+    void StepAndDraw() {
+        _session.StepFrame();
+        Draw();
     }
     bool FlightSpent() const { return _flightLeft <= 0; }
     void Restart() {
