@@ -1,10 +1,23 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/HierarchyVersion.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace {
+uint64_t g_hierarchyVersion = 0;
+}  // namespace
+
+uint64_t HierarchyVersion() {
+    return g_hierarchyVersion;
+}
+
+void NoteHierarchyChanged() {
+    ++g_hierarchyVersion;
+}
 
 GameObject::GameObject(std::string name) : Object(std::move(name)) {
     auto t = std::make_unique<Transform>();
@@ -178,6 +191,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
                 std::unique_ptr<GameObject> owned = std::move(*it);
                 siblings.erase(it);
                 _parent = nullptr;
+                NoteHierarchyChanged();
                 return owned;
             }
         }
@@ -188,6 +202,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
 
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
     child->_parent = this;
+    NoteHierarchyChanged();
     child->_scene = nullptr;
     _children.push_back(std::move(child));
 }
@@ -196,6 +211,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, boo
     Component* raw = component.get();
     raw->_gameObject = this;
     _components.push_back(std::move(component));
+    NoteHierarchyChanged();
     // A tree still being built off-scene registers when it is placed.
     if (scene()) {
         if (auto* b = dynamic_cast<Behaviour*>(raw)) World::Current()->RegisterBehaviour(b);
@@ -220,6 +236,7 @@ void GameObject::RemoveComponent(Component* component) {
         if (it->get() == component) {
             std::unique_ptr<Component> owned = std::move(*it);
             _components.erase(it);
+            NoteHierarchyChanged();
             return;
         }
     }

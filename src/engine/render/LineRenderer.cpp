@@ -49,8 +49,8 @@ bool LineRenderer::GetWorldBounds(Rect& out) const {
 
 void LineRenderer::Draw(RenderContext& context) {
     if (positions.size() < 2 || width <= 0 || color.a <= 0) return;
-    std::vector<Vec2> screen;
-    screen.reserve(positions.size());
+    std::vector<Vec2>& screen = _screenPoints;
+    screen.clear();
     for (Vec2 p : positions) screen.push_back(context.worldToScreen.TransformPoint(ToWorld(p)));
     context.device.DrawPolyline(screen, width * context.pixelsPerUnit, color, loop);
 }

@@ -26,6 +26,8 @@ public:
 
 private:
     Vec2 ToWorld(Vec2 p) const;
+
+    std::vector<Vec2> _screenPoints;  // kept between frames: drawing allocates nothing once grown
 };
 
 }  // namespace engine

@@ -50,8 +50,10 @@ void RenderDevice::DrawLine(Vec2 from, Vec2 to, float width, Color color) {
 void RenderDevice::DrawPolyline(std::span<const Vec2> points, float width, Color color, bool closed) {
     const size_t n = points.size();
     if (n < 2 || width <= 0) return;
-    std::vector<RenderVertex> vertices;
-    std::vector<int> indices;
+    std::vector<RenderVertex>& vertices = _shapeVertices;
+    std::vector<int>& indices = _shapeIndices;
+    vertices.clear();
+    indices.clear();
     const float half = width * 0.5f;
     // One quad per segment, plus a triangle pair over each joint, so a bend
     // shows no gap and nothing is computed that could blow up on a sharp turn.
@@ -96,8 +98,8 @@ void RenderDevice::FillRect(Rect rect, Color color) {
 
 void RenderDevice::FillCircle(Vec2 center, float radius, Color color, int segments) {
     if (radius <= 0 || segments < 3) return;
-    std::vector<Vec2> points;
-    points.reserve(segments);
+    std::vector<Vec2>& points = _circlePoints;
+    points.clear();
     for (int s = 0; s < segments; ++s) {
         float angle = 2.0f * math::PI * s / segments;
         points.push_back(center + Vec2{std::cos(angle), std::sin(angle)} * radius);
@@ -107,8 +109,10 @@ void RenderDevice::FillCircle(Vec2 center, float radius, Color color, int segmen
 
 void RenderDevice::FillPolygon(std::span<const Vec2> points, Color color) {
     if (points.size() < 3) return;
-    std::vector<RenderVertex> vertices;
-    std::vector<int> indices;
+    std::vector<RenderVertex>& vertices = _shapeVertices;
+    std::vector<int>& indices = _shapeIndices;
+    vertices.clear();
+    indices.clear();
     for (Vec2 p : points) vertices.push_back({p, color, {}});
     for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) {
         indices.push_back(0);

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -84,6 +85,12 @@ public:
     void FillCircle(Vec2 center, float radius, Color color, int segments = 24);
     // A convex polygon, points in order.
     void FillPolygon(std::span<const Vec2> points, Color color);
+
+private:
+    // Geometry of the shapes above, kept between calls so drawing them allocates nothing once grown.
+    std::vector<RenderVertex> _shapeVertices;
+    std::vector<int> _shapeIndices;
+    std::vector<Vec2> _circlePoints;
 };
 
 }  // namespace engine

@@ -16,18 +16,24 @@ RenderSystem::RenderSystem(RenderDevice* device, std::unique_ptr<RenderDevice> o
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::UpdateVisibility(const Camera* camera) {
-    // A copy, in storage kept between frames: a visibility handler may enable
-    // or disable renderers.
-    std::vector<Renderer*>& renderers = _visibilityScratch;
-    renderers.assign(Renderer::All().begin(), Renderer::All().end());
     const Rect view = camera ? camera->ViewRect() : Rect{};
-    for (Renderer* r : renderers) {
+    auto inView = [&](const Renderer* r) {
+        Rect bounds;
+        return camera && r->GetWorldBounds(bounds) && Overlaps(bounds, view);
+    };
+    // Most frames nothing comes or goes: the live list is only read, and the
+    // few that change are told after the walk, since a visibility handler
+    // may enable or disable renderers and so change the list.
+    std::vector<Renderer*>& changed = _visibilityChanges;
+    changed.clear();
+    for (Renderer* r : Renderer::All()) {
+        if (_watchedVisibilityOnly && !r->VisibilityWatched()) continue;
+        if (r->isVisible() != inView(r)) changed.push_back(r);
+    }
+    for (Renderer* r : changed) {
         // Live is the same as listed: a handler may have disabled it meanwhile
         // (objects are only freed at the end of the frame).
-        if (!r->IsLive()) continue;
-        if (_watchedVisibilityOnly && !r->VisibilityWatched()) continue;
-        Rect bounds;
-        r->SetVisible(camera && r->GetWorldBounds(bounds) && Overlaps(bounds, view));
+        if (r->IsLive()) r->SetVisible(inView(r));
     }
 }
 

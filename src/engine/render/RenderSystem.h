@@ -68,7 +68,7 @@ private:
         Renderer* renderer;
     };
     mutable std::vector<DrawEntry> _drawOrder;  // reused every frame
-    std::vector<Renderer*> _visibilityScratch;  // reused every frame
+    std::vector<Renderer*> _visibilityChanges;  // reused every frame
 };
 
 }  // namespace engine

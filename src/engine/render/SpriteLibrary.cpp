@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyVersion.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteResolver.h"
@@ -66,15 +67,19 @@ void SpriteResolver::SetCategoryAndLabel(std::string newCategory, std::string ne
 }
 
 SpriteLibrary* SpriteResolver::FindLibrary() {
-    if (!_found || _foundUnder != gameObject()->parent()) {
+    // A library found but since destroyed is searched for again (another may stand above).
+    const bool lost = _foundOne && _found == nullptr;
+    if (!_searched || lost || _searchedAt != HierarchyVersion()) {
         _found = gameObject()->GetComponentInParent<SpriteLibrary>();
-        _foundUnder = gameObject()->parent();
+        _foundOne = _found != nullptr;
+        _searched = true;
+        _searchedAt = HierarchyVersion();
     }
     return _found.Get();
 }
 
 bool SpriteResolver::ResolveSpriteToSpriteRenderer() {
-    _found.Reset();
+    _searched = false;
     _library = FindLibrary();
     _resolvedCategory = category;
     _resolvedLabel = label;

@@ -78,10 +78,16 @@ std::vector<SpriteTile> SpriteRenderer::Tiles() const {
     return LayoutTiles(drawn, sprite->Size(), tileMode, adaptiveModeThreshold);
 }
 
-const std::vector<SpriteTile>& SpriteRenderer::CachedTiles() {
-    const TileKey key{sprite.get(), DrawnSize(), sprite ? sprite->Size() : Vec2{},
-                      drawMode,     tileMode,    adaptiveModeThreshold};
-    if (!(key == _tileKey) || (_tiles.empty() && sprite)) {
+std::span<const SpriteTile> SpriteRenderer::CachedTiles() {
+    if (!sprite) return {};
+    if (drawMode == SpriteDrawMode::Simple) {
+        // Cheap enough to write every frame, and an animation swaps sprites every few.
+        const Vec2 drawn = DrawnSize();
+        _simpleTile = {{0, 0, drawn.x, drawn.y}, {0, 0, 1, 1}};
+        return {&_simpleTile, 1};
+    }
+    const TileKey key{sprite.get(), DrawnSize(), sprite->Size(), drawMode, tileMode, adaptiveModeThreshold};
+    if (!(key == _tileKey) || _tiles.empty()) {
         _tiles = Tiles();
         _tileKey = key;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -53,9 +54,11 @@ private:
     // The drawn rectangle in the object's space, flips left out.
     Rect LocalRect() const;
     // Tiles() for drawing, laid out again only when what they depend on changed.
-    const std::vector<SpriteTile>& CachedTiles();
+    std::span<const SpriteTile> CachedTiles();
 
-    std::vector<SpriteTile> _tiles;
+    // A simple sprite's one tile is kept inline: most renderers never need the list.
+    SpriteTile _simpleTile;
+    std::vector<SpriteTile> _tiles;  // tiled mode
     struct TileKey {
         const Sprite* sprite = nullptr;
         Vec2 drawn, spriteSize;

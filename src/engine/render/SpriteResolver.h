@@ -28,13 +28,15 @@ public:
     void LateUpdate() override;
 
 private:
-    // The nearest library above, searched again only when the object moved
-    // under another parent or the library went: the walk up is the costly part.
+    // The nearest library above, searched again only when the hierarchy
+    // changed or the library went: the walk up is the costly part.
     SpriteLibrary* FindLibrary();
 
     SpriteLibrary* _library = nullptr;
     Ref<SpriteLibrary> _found;
-    const GameObject* _foundUnder = nullptr;  // the parent when _found was searched
+    bool _searched = false;
+    bool _foundOne = false;    // the last search found a library
+    uint64_t _searchedAt = 0;  // HierarchyVersion() of the last search
     uint64_t _resolvedVersion = 0;
     const SpriteLibraryAsset* _resolvedAsset = nullptr;
     std::string _resolvedCategory, _resolvedLabel;

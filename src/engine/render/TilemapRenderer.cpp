@@ -1,5 +1,8 @@
 #include "engine/render/TilemapRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderDevice.h"
@@ -24,13 +27,40 @@ bool TilemapRenderer::GetWorldBounds(Rect& out) const {
     return true;
 }
 
+TilemapRenderer::CellRange TilemapRenderer::CellsInView(const Tilemap& m, const Rect& view) const {
+    CellRange all{0, 0, m.width(), m.height()};
+    if (!(m.cellSize.x > 0 && m.cellSize.y > 0)) return all;
+    // The view's corners in the map's own space (it may be turned), with a
+    // cell to spare on every side for what rounding would shave off.
+    const Rect local =
+        BoundsOf(transform()->WorldToLocalMatrix(), {{view.x, view.y},
+                                                     {view.x + view.width, view.y},
+                                                     {view.x + view.width, view.y + view.height},
+                                                     {view.x, view.y + view.height}});
+    auto column = [&](float x, float spare) {
+        const float cell = std::floor((x - m.origin.x) / m.cellSize.x) + spare;
+        return static_cast<int>(std::clamp(cell, 0.0f, static_cast<float>(m.width())));
+    };
+    auto row = [&](float y, float spare) {
+        const float cell = std::floor((y - m.origin.y) / m.cellSize.y) + spare;
+        return static_cast<int>(std::clamp(cell, 0.0f, static_cast<float>(m.height())));
+    };
+    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.width) ||
+        !std::isfinite(local.height)) {
+        return all;
+    }
+    return {column(local.x, -1), row(local.y, -1), column(local.x + local.width, 2),
+            row(local.y + local.height, 2)};
+}
+
 void TilemapRenderer::Draw(RenderContext& context) {
     const Tilemap* m = map();
     if (!m) return;
     const Affine2 toScreen = context.worldToScreen * transform()->LocalToWorldMatrix();
+    const CellRange cells = CellsInView(*m, context.view);
     // Cells walked in place: a list of the occupied ones would cost an allocation every frame.
-    for (int y = 0; y < m->height(); ++y) {
-        for (int x = 0; x < m->width(); ++x) {
+    for (int y = cells.y0; y < cells.y1; ++y) {
+        for (int x = cells.x0; x < cells.x1; ++x) {
             const TileCell cell{x, y};
             auto tile = m->GetTile(cell);
             if (!tile || !tile->sprite || !tile->sprite->texture) continue;

@@ -82,4 +82,35 @@ TEST(SpriteResolver, SwapsLabelsAndFollowsANewLibrary) {
     EXPECT_EQ(renderer->sprite, solid);
 }
 
+TEST(SpriteResolver, FollowsTheLibraryAboveWhenAnAncestorMoves) {
+    render_test::RenderWorld w;
+    auto LibraryOf = [](engine::Color color) {
+        auto asset = std::make_shared<engine::SpriteLibraryAsset>();
+        asset->categories = {
+            {"Body", {{"Whole", engine::Sprite::WholeImage(engine::Texture::Solid(4, 4, color))}}}};
+        return asset;
+    };
+    auto red = LibraryOf(engine::Color::Red()), blue = LibraryOf(engine::Color::Blue());
+    auto* redRoot = GameObject::Create("RedRoot");
+    redRoot->AddComponent<engine::SpriteLibrary>()->spriteLibraryAsset = red;
+    auto* blueRoot = GameObject::Create("BlueRoot");
+    blueRoot->AddComponent<engine::SpriteLibrary>()->spriteLibraryAsset = blue;
+    // The library is two levels up: the resolver's own parent stays the same when the arm moves.
+    auto* arm = GameObject::Create("Arm", redRoot);
+    auto* hand = GameObject::Create("Hand", arm);
+    auto* renderer = hand->AddComponent<engine::SpriteRenderer>();
+    hand->AddComponent<engine::SpriteResolver>()->SetCategoryAndLabel("Body", "Whole");
+    w.app.StepFrame();
+    EXPECT_EQ(renderer->sprite, red->GetSprite("Body", "Whole"));
+
+    arm->transform()->SetParent(blueRoot->transform());
+    w.app.StepFrame();
+    EXPECT_EQ(renderer->sprite, blue->GetSprite("Body", "Whole"));
+
+    // A nearer library added on the way up takes over.
+    arm->AddComponent<engine::SpriteLibrary>()->spriteLibraryAsset = red;
+    w.app.StepFrame();
+    EXPECT_EQ(renderer->sprite, red->GetSprite("Body", "Whole"));
+}
+
 }  // namespace

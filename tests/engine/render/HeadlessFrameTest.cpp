@@ -104,6 +104,78 @@ TEST(HeadlessFrame, RenderersHearWhenTheyEnterAndLeaveTheView) {
     EXPECT_EQ(heard, (std::vector<std::string>{"visible", "invisible"}));
 }
 
+TEST(HeadlessFrame, AHandlerMayDisableARendererTheSamePassWouldTell) {
+    render_test::RenderWorld w;
+    SpriteRenderer* first = AddSprite(w, {20, 0}, Color::Red());
+    SpriteRenderer* second = AddSprite(w, {20, 2}, Color::Green());
+    w.app.StepFrame();
+    int secondHeard = 0;
+    first->onBecameVisible.Connect([&](engine::Renderer*) { second->SetEnabled(false); });
+    second->onBecameVisible.Connect([&](engine::Renderer*) { ++secondHeard; });
+    first->transform()->SetPosition({0, 0});
+    second->transform()->SetPosition({0, 2});
+    w.app.StepFrame();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_EQ(secondHeard, 0);
+}
+
+// Draws straight to a 100x100 image whose layout is the same size.
+struct DeviceFrame {
+    engine::HeadlessRenderDevice device{100, 100, {100, 100}};
+    std::shared_ptr<engine::Texture> white = engine::Texture::Solid(4, 4, Color::White());
+    std::shared_ptr<engine::Texture> other = engine::Texture::Solid(4, 4, Color::White());
+
+    void Square(const std::shared_ptr<engine::Texture>& t, Vec2 center, Color color) {
+        device.DrawTexture(t.get(), {0, 0, 1, 1}, center, {20, 20}, 0, false, false, color);
+    }
+};
+
+TEST(HeadlessFrame, DrawsOverOneTextureMergeOnlyWhileNeighboursInPaintersOrder) {
+    DeviceFrame f;
+    f.device.BeginFrame(Color::Black());
+    const uint64_t before = f.device.GeometryCalls();
+    f.Square(f.white, {20, 20}, Color::Red());
+    f.Square(f.white, {60, 20}, Color::Red());    // merged with the one before
+    f.Square(f.other, {30, 30}, Color::Green());  // over the first
+    f.Square(f.white, {40, 40}, Color::Blue());   // over the green: not merged back into the red
+    f.device.FillRect({0, 80, 10, 10}, Color::White());
+    f.device.FillRect({20, 80, 10, 10}, Color::White());  // flat colours merge too
+    f.device.EndFrame();
+    EXPECT_EQ(f.device.GeometryCalls() - before, 4u);
+    EXPECT_TRUE(render_test::Near(f.device.PixelAt({15, 15}), Color::Red()));
+    EXPECT_TRUE(render_test::Near(f.device.PixelAt({25, 25}), Color::Green()));
+    EXPECT_TRUE(render_test::Near(f.device.PixelAt({35, 35}), Color::Blue()));
+    EXPECT_TRUE(render_test::Near(f.device.PixelAt({65, 20}), Color::Red()));
+    EXPECT_TRUE(render_test::Near(f.device.PixelAt({25, 85}), Color::White()));
+}
+
+TEST(HeadlessFrame, AClipHoldsOnlyForTheDrawsMadeUnderIt) {
+    DeviceFrame f;
+    f.device.BeginFrame(Color::Black());
+    f.device.SetClipRect(engine::Rect{0, 0, 50, 100});
+    f.Square(f.white, {50, 50}, Color::Red());  // only its left half shows
+    f.device.SetClipRect(std::nullopt);
+    f.Square(f.white, {50, 80}, Color::Blue());  // the same texture, unclipped
+    f.device.EndFrame();
+    EXPECT_TRUE(render_test::Near(f.device.PixelAt({45, 50}), Color::Red()));
+    EXPECT_TRUE(render_test::Near(f.device.PixelAt({55, 50}), Color::Black()));
+    EXPECT_TRUE(render_test::Near(f.device.PixelAt({55, 80}), Color::Blue()));
+}
+
+TEST(HeadlessFrame, TheFrameIsClearedToTheBackgroundAndTheBarsToBlack) {
+    engine::HeadlessRenderDevice fitted(50, 100, {100, 200});
+    engine::HeadlessRenderDevice barred(100, 100, {100, 200});  // bars left and right
+    for (engine::HeadlessRenderDevice* d : {&fitted, &barred}) {
+        d->BeginFrame(Color::Green());
+        d->EndFrame();
+    }
+    EXPECT_TRUE(render_test::Near(fitted.PixelAt({1, 1}), Color::Green()));
+    EXPECT_TRUE(render_test::Near(fitted.PixelAt({99, 199}), Color::Green()));
+    EXPECT_TRUE(render_test::Near(barred.PixelAt({50, 100}), Color::Green()));
+    EXPECT_TRUE(render_test::Near(barred.PixelAt({-10, 100}), Color::Black()));
+}
+
 TEST(HeadlessFrame, TheDemoSceneLoadsAndDraws) {
     engine::ApplicationConfig config;  // the project's own resources
     engine::Application app(config);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Tilemap.h"
 #include "engine/render/TilemapRenderer.h"
 #include "support/RenderWorld.h"
@@ -82,6 +83,42 @@ TEST(Tilemap, DrawsItsTilesInTheirCells) {
     EXPECT_TRUE(render_test::Near(w.PixelAtWorld({2.5f, 1}), engine::Color::Red()));
     EXPECT_TRUE(render_test::Near(w.PixelAtWorld({3.5f, 1}), engine::Color::Blue()));
     EXPECT_TRUE(render_test::Near(w.PixelAtWorld({3, 3}), engine::Color::Black()));  // empty cell (1, 1)
+}
+
+// Counts the tiles drawn, and draws nothing.
+struct CountingDevice : engine::RenderDevice {
+    int quads = 0;
+    engine::Vec2 LayoutSize() const override { return {1080, 1920}; }
+    engine::Vec2 OutputSize() const override { return {540, 960}; }
+    void SetCanvasSpace(engine::Vec2) override {}
+    void SetLayoutSpace() override {}
+    void SetClipRect(const std::optional<engine::Rect>&) override {}
+    void BeginFrame(engine::Color) override {}
+    void DrawQuad(const engine::RenderQuad&) override { ++quads; }
+    void DrawTriangles(const engine::Texture*, std::span<const engine::RenderVertex>,
+                       std::span<const int>) override {}
+    void EndFrame() override {}
+    bool SaveScreenshot(const std::filesystem::path&, std::string&) override { return false; }
+};
+
+TEST(Tilemap, OnlyCellsTheViewCanShowAreDrawn) {
+    TilemapWorld w;
+    Tilemap* map = w.Make();
+    map->size = {200, 1};
+    map->tiles.assign(200, 1);
+    map->origin = {-100, -0.5f};  // centred on its object, so a turn keeps it through the view
+    // A wall 200 cells long through the middle of a view 9 x 16 units; then the same turned upright.
+    for (float degrees : {0.0f, 90.0f}) {
+        map->transform()->SetRotation(degrees);
+        w.app.StepFrame();
+        CountingDevice counting;
+        engine::RenderSystem::Current()->DrawWorld(counting);
+        EXPECT_GT(counting.quads, 8) << degrees;
+        EXPECT_LT(counting.quads, 30) << degrees;
+        // The cells at the view's edges still show.
+        const engine::Vec2 edge = degrees == 0 ? engine::Vec2{-4.4f, 0} : engine::Vec2{0, 7.9f};
+        EXPECT_FALSE(render_test::Near(w.PixelAtWorld(edge), engine::Color::Black())) << degrees;
+    }
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ bool HeadlessRenderDevice::SaveScreenshot(const std::filesystem::path& file, std
         error = "no frame image";
         return false;
     }
+    Flush();
     if (IMG_SavePNG(_image, file.string().c_str()) != 0) {
         error = "cannot write '" + file.string() + "': " + IMG_GetError();
         return false;

@@ -44,6 +44,7 @@ Vec2 SdlRenderDevice::OutputSize() const {
 
 void SdlRenderDevice::SetCanvasSpace(Vec2 size) {
     if (!_renderer || !(size.x >= 1 && size.y >= 1)) return;
+    Flush();
     const Vec2 rounded{std::round(size.x), std::round(size.y)};
     if (rounded == _space) {
         SDL_RenderSetClipRect(_renderer, nullptr);
@@ -56,6 +57,7 @@ void SdlRenderDevice::SetCanvasSpace(Vec2 size) {
 
 void SdlRenderDevice::SetLayoutSpace() {
     if (!_renderer) return;
+    Flush();
     // SDL letterboxes the layout and maps the mouse and fingers back into it.
     if (_space != _layout) {
         SDL_RenderSetLogicalSize(_renderer, static_cast<int>(_layout.x), static_cast<int>(_layout.y));
@@ -66,6 +68,7 @@ void SdlRenderDevice::SetLayoutSpace() {
 
 void SdlRenderDevice::SetClipRect(const std::optional<Rect>& rect) {
     if (!_renderer) return;
+    Flush();
     if (!rect) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
@@ -82,24 +85,45 @@ SdlRenderDevice::~SdlRenderDevice() {
 }
 
 void SdlRenderDevice::ReleaseGpuResources() {
+    // Nothing collected may outlive the textures it samples.
+    _batchVertices.clear();
+    _batchIndices.clear();
+    _batchTexture = nullptr;
     for (auto& [id, t] : _textures) SDL_DestroyTexture(t.texture);
     _textures.clear();
 }
 
 void SdlRenderDevice::BeginFrame(Color background) {
     ++_frame;
+    Flush();
     DropStale();
     if (!_renderer) return;
-    // Letterbox bars stay black; the layout area takes the camera's colour.
+    const Uint8 r = Channel(background.r), g = Channel(background.g), b = Channel(background.b);
+    if (LayoutCoversOutput()) {
+        SDL_SetRenderDrawColor(_renderer, r, g, b, 255);
+        SDL_RenderClear(_renderer);
+        return;
+    }
+    // Letterbox bars stay black; the layout area takes the camera's colour,
+    // written opaque: blending a full-screen fill costs a read of every pixel.
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
-    SDL_SetRenderDrawColor(_renderer, Channel(background.r), Channel(background.g), Channel(background.b),
-                           255);
+    SDL_SetRenderDrawColor(_renderer, r, g, b, 255);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_FRect all{0, 0, _layout.x, _layout.y};
     SDL_RenderFillRectF(_renderer, &all);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderDevice::LayoutCoversOutput() const {
+    // SDL fits a logical size without bars when the aspects agree this closely.
+    const Vec2 output = OutputSize();
+    if (_layout.y <= 0 || output.y <= 0) return false;
+    return std::abs(_layout.x / _layout.y - output.x / output.y) < 0.0001f;
 }
 
 void SdlRenderDevice::DropStale() {
+    Flush();
     std::erase_if(_textures, [](auto& kv) {
         if (kv.second.alive->alive) return false;
         SDL_DestroyTexture(kv.second.texture);
@@ -112,6 +136,8 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
     if (auto it = _textures.find(texture.InstanceId()); it != _textures.end()) {
         CachedTexture& cached = it->second;
         if (cached.version == texture.version()) return cached.texture;
+        // Triangles collected so far sample the pixels as they were.
+        Flush();
         // Pixels changed in memory (a glyph atlas grew): refresh the copy in place.
         int w = 0, h = 0;
         SDL_QueryTexture(cached.texture, nullptr, nullptr, &w, &h);
@@ -166,11 +192,27 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const Rend
         indices = _fittedIndices;
         if (indices.empty()) return;
     }
-    std::vector<SDL_Vertex>& sdl = _vertexScratch;
-    sdl.clear();
-    for (const auto& v : vertices) sdl.push_back(ToSdl(v));
-    SDL_RenderGeometry(_renderer, gpu, sdl.data(), static_cast<int>(sdl.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    if (gpu != _batchTexture) {
+        Flush();
+        _batchTexture = gpu;
+    }
+    // Each draw brings vertices of its own, so no triangle of one shares a
+    // corner with another's: SDL's software renderer pairs triangles into
+    // rectangles by shared corners and so sees each draw as it was.
+    const int base = static_cast<int>(_batchVertices.size());
+    for (const auto& v : vertices) _batchVertices.push_back(ToSdl(v));
+    for (int i : indices.first(indices.size() / 3 * 3)) _batchIndices.push_back(base + i);
+}
+
+void SdlRenderDevice::Flush() {
+    if (_renderer && !_batchIndices.empty()) {
+        SDL_RenderGeometry(_renderer, _batchTexture, _batchVertices.data(),
+                           static_cast<int>(_batchVertices.size()), _batchIndices.data(),
+                           static_cast<int>(_batchIndices.size()));
+        ++_geometryCalls;
+    }
+    _batchVertices.clear();
+    _batchIndices.clear();
 }
 
 void SdlRenderDevice::FitForSoftwareRasterizer(SDL_Texture* texture, std::span<const RenderVertex> vertices,
@@ -200,6 +242,7 @@ void SdlRenderDevice::FitForSoftwareRasterizer(SDL_Texture* texture, std::span<c
 }
 
 void SdlRenderDevice::EndFrame() {
+    Flush();
     SetLayoutSpace();
 }
 
@@ -208,6 +251,7 @@ bool SdlRenderDevice::SaveScreenshot(const std::filesystem::path& file, std::str
         error = "no renderer to read from";
         return false;
     }
+    Flush();
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
         error = std::string("cannot read the frame size: ") + SDL_GetError();
