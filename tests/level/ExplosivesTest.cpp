@@ -180,7 +180,8 @@ TEST_P(Chain, EachBarrelBlastsItsOwnFuseAfterTheOneThatLitIt) {
         ASSERT_TRUE(row.back());
         row.back()->explodeDelay = c.fuse;
     }
-    auto* zombie =
+    // A handle: a dead zombie is taken away after its fall, and then counts as killed.
+    const engine::Ref<ZombieController> zombie =
         Instantiate("Zombies/Zombie", {-3.0f + 1.5f * c.barrels + 0.6f, 0})->GetComponent<ZombieController>();
     Frames(2);
     row[0]->BulletEnter(nullptr, {}, {}, 1, 20, {});
@@ -189,7 +190,7 @@ TEST_P(Chain, EachBarrelBlastsItsOwnFuseAfterTheOneThatLitIt) {
     for (int frame = 0; frame < 400; ++frame) {
         for (size_t i = 0; i < row.size(); ++i)
             if (explodedAt[i] < 0 && row[i]->HasExploded()) explodedAt[i] = frame;
-        if (zombieDiedAt < 0 && zombie->IsKilled()) zombieDiedAt = frame;
+        if (zombieDiedAt < 0 && (!zombie || zombie->IsKilled())) zombieDiedAt = frame;
         Frames(1);
     }
     for (size_t i = 0; i < row.size(); ++i) {

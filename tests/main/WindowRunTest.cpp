@@ -33,6 +33,9 @@ private:
 };
 
 TEST(WindowRun, WithoutADisplayIsRefusedUnlessAnInvisibleDriverWasChosen) {
+    // The video and sound drivers SDL loads and unloads keep allocations that a
+    // sanitizer build's leak check would report at the program's exit.
+    ScopedEnv leaks("ASAN_OPTIONS", "detect_leaks=0");
     ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
     {
         ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
