@@ -54,6 +54,9 @@ public:
         engine::GameObject::Destroy(_level);
         _session.app().world().TearDownDestroyed();
         _level = nullptr;
+        // A frame passes between one level and the next, as in the game: the
+        // physics step settles the broad-phase after the bodies came and went.
+        _session.app().StepFrame();
     }
     // As the game manager does: the template by path, a live copy, the set-up.
     bool Load() {
@@ -71,7 +74,9 @@ private:
 
 // Made in main and gone before the program's statics are.
 std::unique_ptr<LevelHarness> harnessInstance;
-LevelHarness& Harness() { return *harnessInstance; }
+LevelHarness& Harness() {
+    return *harnessInstance;
+}
 
 void TimeLoads(benchmark::State& state, bool cold) {
     LevelHarness& harness = Harness();
@@ -79,6 +84,7 @@ void TimeLoads(benchmark::State& state, bool cold) {
         state.SkipWithError(harness.error().c_str());
         return;
     }
+    const size_t filesBefore = harness.store().FilesRead();
     for (auto _ : state) {
         harness.Unload();
         if (cold) harness.store().UnloadUnusedAssets();
@@ -90,12 +96,18 @@ void TimeLoads(benchmark::State& state, bool cold) {
             return;
         }
     }
+    state.counters["files/load"] = benchmark::Counter(
+        static_cast<double>(harness.store().FilesRead() - filesBefore), benchmark::Counter::kAvgIterations);
 }
 
-void BM_LevelLoadWarm(benchmark::State& state) { TimeLoads(state, false); }
+void BM_LevelLoadWarm(benchmark::State& state) {
+    TimeLoads(state, false);
+}
 BENCHMARK(BM_LevelLoadWarm)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_LevelLoadCold(benchmark::State& state) { TimeLoads(state, true); }
+void BM_LevelLoadCold(benchmark::State& state) {
+    TimeLoads(state, true);
+}
 BENCHMARK(BM_LevelLoadCold)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- the raw baseline -------------------------------------------------------
@@ -126,8 +138,8 @@ void CreateBodies(const nlohmann::json& map, b2World& world) {
             const auto& data = layer.at("data");
             for (size_t i = 0; i < data.size(); ++i) {
                 if (data[i].get<uint32_t>() == 0) continue;
-                AddBox(world, b2_staticBody, static_cast<float>(i % columns), -static_cast<float>(i / columns),
-                       0.5f, 0.5f);
+                AddBox(world, b2_staticBody, static_cast<float>(i % columns),
+                       -static_cast<float>(i / columns), 0.5f, 0.5f);
             }
         } else if (layer.at("type") == "objectgroup") {
             for (const auto& o : layer.at("objects")) {
@@ -160,7 +172,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                _ns[r.run_name.function_name] = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
+                _ns[r.run_name.function_name] =
+                    r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
         }
     }
     void Finalize() override {
