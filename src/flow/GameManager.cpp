@@ -238,6 +238,7 @@ void GameManager::ReloadCurrentLevel() {
 }
 
 void GameManager::LoadMainMenu() {
+    engine::Ref<engine::GameObject> leaving(_loadedLevel ? _loadedLevel->gameObject() : nullptr);
     UnloadCurrentLevel();
     if (GameManager* manager = Instance()) {
         if (_loadToLevelSelect) {
@@ -249,7 +250,10 @@ void GameManager::LoadMainMenu() {
     if (engine::ResourceStore* store = engine::ResourceStore::Current()) store->UnloadUnusedAssets();
     // The level's objects go at the end of this frame and hold their sprites,
     // sounds and effects until then: those are released in the next frame.
-    if (GameManager* manager = Instance()) manager->_releaseLevelAssets = true;
+    if (GameManager* manager = Instance()) {
+        manager->_releaseLevelAssets = true;
+        manager->_levelLeft = leaving;
+    }
     ApplyMenuMusic();
 }
 
@@ -266,7 +270,7 @@ void GameManager::ApplyMenuMusic() {
 }
 
 void GameManager::Update() {
-    if (_releaseLevelAssets) {
+    if (_releaseLevelAssets && !_levelLeft) {
         _releaseLevelAssets = false;
         engine::ResourceStore* store = engine::ResourceStore::Current();
         if (store && !_loadedLevel) store->UnloadUnusedAssets();

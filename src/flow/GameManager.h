@@ -133,6 +133,7 @@ private:
     engine::Routine NewGame();
     // Set on the return to the menus: what the old level held is released once it is gone.
     bool _releaseLevelAssets = false;
+    engine::Ref<engine::GameObject> _levelLeft;  // reads none once taken down
     static void UnloadCurrentLevel();
     static void ApplyMenuMusic();
     void LoadNextLevelByIndex(const std::string& groupName, int index, bool loadToLevelSelect, bool useFade);
