@@ -150,6 +150,10 @@ void GameManager::LoadLevel(const std::shared_ptr<LevelGroupType>& levelGroup, c
     }
     const std::string path = "Levels/" + levelGroup->groupName + "/" + levelName;
     engine::ResourceStore* store = engine::ResourceStore::Current();
+    if (store && _currentLevelGroup) {
+        const std::string previous = "Levels/" + _currentLevelGroup->groupName + "/" + _currentLevelName;
+        if (previous != path) store->Release(previous);
+    }
     auto levelTemplate = store ? store->Load<engine::Template>(path) : nullptr;
     if (!levelTemplate) {
         engine::Log::Error("Level Not Found! No level template at '" + path + "'");
@@ -234,6 +238,7 @@ void GameManager::ReloadCurrentLevel() {
 }
 
 void GameManager::LoadMainMenu() {
+    engine::Ref<engine::GameObject> leaving(_loadedLevel ? _loadedLevel->gameObject() : nullptr);
     UnloadCurrentLevel();
     if (GameManager* manager = Instance()) {
         if (_loadToLevelSelect) {
@@ -243,6 +248,12 @@ void GameManager::LoadMainMenu() {
         }
     }
     if (engine::ResourceStore* store = engine::ResourceStore::Current()) store->UnloadUnusedAssets();
+    // The level's objects go at the end of this frame and hold their sprites,
+    // sounds and effects until then: those are released in the next frame.
+    if (GameManager* manager = Instance()) {
+        manager->_releaseLevelAssets = true;
+        manager->_levelLeft = leaving;
+    }
     ApplyMenuMusic();
 }
 
@@ -259,6 +270,11 @@ void GameManager::ApplyMenuMusic() {
 }
 
 void GameManager::Update() {
+    if (_releaseLevelAssets && !_levelLeft) {
+        _releaseLevelAssets = false;
+        engine::ResourceStore* store = engine::ResourceStore::Current();
+        if (store && !_loadedLevel) store->UnloadUnusedAssets();
+    }
     if (visibleCanvasItemsUpdateSet) UpdateVisibleCanvasItems(*visibleCanvasItemsUpdateSet);
 }
 

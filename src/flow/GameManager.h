@@ -40,6 +40,12 @@ class UIVisibleCanvasUpdateRuntimeSet;
 //
 // The level operations are static so controls and screens reach them without
 // holding the manager; they do nothing (with a warning) while no manager runs.
+//
+// Assets: while levels follow each other, the resource store keeps what they
+// loaded (templates, sprites, sounds, tile sets), so a replay reads no file and
+// the next level of the group reads only its own map. A map left for another
+// level is dropped then, since nothing uses it again before the menus; the
+// return to the menus releases every asset nothing holds.
 class GameManager : public engine::Behaviour {
 public:
     static constexpr const char* LAST_PLAYED_KEY_PREFIX = "LastPlayed:";
@@ -125,6 +131,9 @@ public:
 
 private:
     engine::Routine NewGame();
+    // Set on the return to the menus: what the old level held is released once it is gone.
+    bool _releaseLevelAssets = false;
+    engine::Ref<engine::GameObject> _levelLeft;  // reads none once taken down
     static void UnloadCurrentLevel();
     static void ApplyMenuMusic();
     void LoadNextLevelByIndex(const std::string& groupName, int index, bool loadToLevelSelect, bool useFade);

@@ -238,8 +238,9 @@ std::string LevelSession::LevelPath() const {
 bool LevelSession::ReloadFromDisk(std::string& error) {
     engine::ResourceStore& store = _app->resources();
     const std::string path = LevelPath();
-    // The map itself always; the templates and tilesets it uses when their files changed.
-    store.Release(path);
+    // The map itself always, and what it pulled in when those files changed;
+    // then any other changed file, such as a template the level's pools make later.
+    store.Forget(path);
     store.ReleaseChanged();
     std::string why;
     auto fresh = store.Load(path, typeid(engine::Template), &why);

@@ -135,12 +135,15 @@ void Hero::Init(LevelManager* levelManager) {
 
 void Hero::SetHeroSpriteLibrary() {
     engine::ResourceStore* store = engine::ResourceStore::Current();
-    if (_loadedHeroData) {
-        if (store) store->Release(_loadedHeroData->ResourcePath());
-        _loadedHeroData.reset();
-    }
     GameSettings* settings = GameSettings::Instance();
     HeroType* current = settings ? settings->CurrentHero() : nullptr;
+    if (_loadedHeroData) {
+        // The same look again (every level of a run) stays in the store, so
+        // loading it below reads no file; another look replaces it there.
+        if (store && (!current || _loadedHeroData->ResourcePath() != current->resourceName))
+            store->Release(_loadedHeroData->ResourcePath());
+        _loadedHeroData.reset();
+    }
     if (!current || current->resourceName.empty()) {
         engine::Log::Warning("Hero: no current hero is chosen; keeping the look of the weapon's template");
         return;

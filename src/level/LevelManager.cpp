@@ -114,8 +114,8 @@ void LevelManager::DressLevel(const LevelSubGroupData& subGroup) {
         }
     }
 
-    blockTiles.reset();
-    store->UnloadUnusedAssets();
+    // Nothing is unloaded here: a restart or the next level of the group uses
+    // the same templates again. The return to the menus releases what is unused.
 }
 
 void LevelManager::CleanUpLevel() {

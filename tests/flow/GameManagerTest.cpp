@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "audio/AudioManager.h"
+#include "engine/assets/ResourceStore.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -201,6 +202,35 @@ TEST_F(GameManagerFlow, ReturningToTheMenuDestroysTheLevelAndSetsTheMusic) {
     }
     // The identity outlives the level, so the menus can still name it.
     EXPECT_EQ(GameManager::CurrentLevelName(), "S1");
+}
+
+// Levels that follow each other share the store's assets; the menus release them.
+TEST_F(GameManagerFlow, AReplayReadsNoFileTheNextLevelOnlyItsMapAndTheMenusReleaseTheRest) {
+    engine::ResourceStore& store = app->resources();
+    Load("Short", "S1", 1, false);
+    Frames(2);
+    const size_t afterFirst = store.FilesRead();
+
+    GameManager::ReloadCurrentLevel();
+    Frames(2);
+    ASSERT_TRUE(GameManager::LoadedLevel());
+    EXPECT_EQ(store.FilesRead(), afterFirst) << "a replay reads no file";
+
+    GameManager::LoadNextLevel();
+    Frames(2);
+    ASSERT_EQ(GameManager::CurrentLevelName(), "S2");
+    EXPECT_EQ(store.FilesRead(), afterFirst + 1) << "S2 shares every template with S1 but its map";
+    EXPECT_FALSE(store.IsLoaded("Levels/Short/S1")) << "a map left for the next level is not kept";
+
+    ASSERT_TRUE(store.IsLoaded("Zombies/Zombie"));
+    GameManager::LoadMainMenu();
+    EXPECT_FALSE(store.IsLoaded("Levels/Short/S2"));
+    EXPECT_FALSE(store.IsLoaded("Zombies/Zombie"));
+    const size_t whileTheLevelIsTakenDown = store.LoadedCount();
+    Frames(2);
+    EXPECT_LT(store.LoadedCount(), whileTheLevelIsTakenDown)
+        << "what the level's objects held goes once they are gone";
+    EXPECT_TRUE(store.IsLoaded(LevelGroupManager::RESOURCE_PATH)) << "the menus keep what they hold";
 }
 
 // The bar sits over the top of the HUD, where the shots are counted: a level

@@ -163,6 +163,7 @@ void ResourceStore::LogError(const std::string& error) {
 }
 
 void ResourceStore::PlaceFile(std::string path, fs::path file) {
+    _found.clear();  // what was found under that path before no longer answers it
     _placedFiles[std::move(path)] = std::move(file);
 }
 
@@ -207,6 +208,10 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, std::type_inde
         }
         return nullptr;
     };
+    if (auto it = _found.find(Asked{path, wanted}); it != _found.end()) {
+        NotePulledIn(it->key);
+        return it->asset;
+    }
     if (!SafeResourcePath(path)) {
         return fail("Resource path '" + std::string(path) +
                     "' is not a plain path inside the resource folder");
@@ -226,20 +231,30 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, std::type_inde
         if (std::find(tried.begin(), tried.end(), loader.extension) != tried.end()) continue;
         tried.push_back(loader.extension);
 
-        if (auto it = _cache.find(key); it != _cache.end()) return it->second;
+        if (auto it = _cache.find(key); it != _cache.end()) {
+            NotePulledIn(key);
+            Remember(path, wanted, key, it->second.asset);
+            return it->second.asset;
+        }
         auto file = Find(path, loader.extension);
         if (!file) continue;
-        if (_loading.count(key)) return fail(display + ": refers to itself through its own references");
+        const bool circular =
+            std::any_of(_loading.begin(), _loading.end(), [&](const Loading& l) { return l.key == key; });
+        if (circular) return fail(display + ": refers to itself through its own references");
         // Each nested load is a level of the stack: a long enough chain of files would overflow it.
         if (_loading.size() >= MAX_NESTED_LOADS) {
             return fail(display + ": assets nest more than " + std::to_string(MAX_NESTED_LOADS) +
                         " deep (each names the next)");
         }
 
-        _loading.insert(key);
+        std::error_code ec;
+        const fs::file_time_type writeTime = fs::last_write_time(*file, ec);
+        _loading.push_back({key, {}});
+        ++_filesRead;
         std::string why;
         std::shared_ptr<Asset> asset = loader.load(*file, std::string(path), *this, why);
-        _loading.erase(key);
+        std::vector<std::string> pulledIn = std::move(_loading.back().pulledIn);
+        _loading.pop_back();
         if (!asset) return fail(why.empty() ? display + ": could not be loaded" : why);
         if (wantedInfo) {
             const TypeInfo* actual = TypeRegistry::Get().TypeOf(*asset);
@@ -248,9 +263,9 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, std::type_inde
             }
         }
         asset->SetResourcePath(std::string(path));
-        _cache[key] = asset;
-        std::error_code ec;
-        _sources[key] = {*file, fs::last_write_time(*file, ec)};
+        _cache[key] = Cached{asset, *file, writeTime, std::move(pulledIn)};
+        NotePulledIn(key);
+        Remember(path, wanted, key, asset);
         return asset;
     }
     std::string looked;
@@ -265,33 +280,79 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, std::type_inde
                 (folders.empty() ? "no resource folder" : folders) + ")");
 }
 
+void ResourceStore::Remember(std::string_view path, std::type_index wanted, const std::string& key,
+                             const std::shared_ptr<Asset>& asset) {
+    _found.insert(Found{std::string(path), wanted, key, asset});
+}
+
+void ResourceStore::NotePulledIn(const std::string& key) {
+    if (_loading.empty()) return;
+    std::vector<std::string>& list = _loading.back().pulledIn;
+    if (std::find(list.begin(), list.end(), key) == list.end()) list.push_back(key);
+}
+
+bool ResourceStore::FileChanged(const Cached& cached) const {
+    std::error_code ec;
+    const fs::file_time_type now = fs::last_write_time(cached.file, ec);
+    return ec || now != cached.writeTime;
+}
+
 bool ResourceStore::IsLoaded(std::string_view path) const {
-    for (const auto& [key, asset] : _cache) {
-        if (asset->ResourcePath() == path) return true;
+    for (const auto& [key, cached] : _cache) {
+        if (cached.asset->ResourcePath() == path) return true;
     }
     return false;
 }
 
 void ResourceStore::Release(std::string_view path) {
-    std::erase_if(_cache, [&](const auto& kv) { return kv.second->ResourcePath() == path; });
+    _found.clear();
+    std::erase_if(_cache, [&](const auto& kv) { return kv.second.asset->ResourcePath() == path; });
+}
+
+size_t ResourceStore::Forget(std::string_view path) {
+    _found.clear();
+    std::vector<std::string> pending;  // keys whose pulled-in assets are still to look at
+    std::set<std::string, std::less<>> seen;
+    size_t forgotten = 0;
+    for (auto it = _cache.begin(); it != _cache.end();) {
+        if (it->second.asset->ResourcePath() != path) {
+            ++it;
+            continue;
+        }
+        seen.insert(it->first);
+        pending.insert(pending.end(), it->second.pulledIn.begin(), it->second.pulledIn.end());
+        it = _cache.erase(it);
+        ++forgotten;
+    }
+    // An unchanged template may still name a changed one further down.
+    while (!pending.empty()) {
+        const std::string key = std::move(pending.back());
+        pending.pop_back();
+        if (!seen.insert(key).second) continue;
+        auto it = _cache.find(key);
+        if (it == _cache.end()) continue;
+        pending.insert(pending.end(), it->second.pulledIn.begin(), it->second.pulledIn.end());
+        if (FileChanged(it->second)) {
+            _cache.erase(it);
+            ++forgotten;
+        }
+    }
+    return forgotten;
 }
 
 size_t ResourceStore::ReleaseChanged() {
-    return std::erase_if(_cache, [&](const auto& kv) {
-        auto source = _sources.find(kv.first);
-        if (source == _sources.end()) return false;
-        std::error_code ec;
-        const auto written = fs::last_write_time(source->second.file, ec);
-        return ec || written != source->second.written;
-    });
+    _found.clear();
+    return std::erase_if(_cache, [&](const auto& kv) { return FileChanged(kv.second); });
 }
 
 size_t ResourceStore::UnloadUnusedAssets() {
     if (_keepLoaded) return 0;
+    // It holds the assets too: emptied first, so they count as unused.
+    _found.clear();
     // Releasing one asset can leave others it held unused, so repeat until stable.
     size_t total = 0;
     for (;;) {
-        size_t n = std::erase_if(_cache, [](const auto& kv) { return kv.second.use_count() == 1; });
+        size_t n = std::erase_if(_cache, [](const auto& kv) { return kv.second.asset.use_count() == 1; });
         if (n == 0) break;
         total += n;
     }

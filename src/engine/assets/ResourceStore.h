@@ -20,6 +20,11 @@ namespace engine {
 // resource folders, caches them and releases those nothing else holds.
 // A path names a file without its extension; loaders registered per
 // extension turn files into assets (JSON is built in: data assets and templates).
+//
+// A cached asset stays until UnloadUnusedAssets finds nothing outside the store
+// holding it (the game asks on the return to the menus), or until Release or
+// Forget drops it. Templates are held by no live object, so a level played
+// again while the store keeps them reads no file.
 class ResourceStore : public CurrentInstance<ResourceStore> {
 public:
     // How many loads may be under way inside one another (a template naming a
@@ -75,8 +80,15 @@ public:
 
     bool IsLoaded(std::string_view path) const;
     size_t LoadedCount() const { return _cache.size(); }
+    // How many files the loaders have read so far (a cached asset costs none).
+    size_t FilesRead() const { return _filesRead; }
     // Forgets the cached asset; holders keep theirs.
     void Release(std::string_view path);
+    // Forgets the asset at `path` and, of what its load pulled in (nested
+    // templates, the assets they name, and so on down), those whose file has
+    // changed or gone since it was read: the next Load reads them afresh. For
+    // an editor's saved map. Returns how many cached assets went.
+    size_t Forget(std::string_view path);
     // Forgets every cached asset whose file was written since it was read (an
     // edited map, template or tileset), so the next load reads it again. Returns how many.
     size_t ReleaseChanged();
@@ -112,14 +124,48 @@ private:
     std::vector<std::filesystem::path> _roots;
     std::set<std::string, std::less<>> _reported;
     std::string _requiredFailure;
-    std::map<std::string, std::shared_ptr<Asset>, std::less<>> _cache;  // key: path + extension
-    struct Source {
+    struct Cached {
+        std::shared_ptr<Asset> asset;
         std::filesystem::path file;
-        std::filesystem::file_time_type written;
+        std::filesystem::file_time_type writeTime;
+        std::vector<std::string> pulledIn;  // cache keys its load asked for
     };
-    std::map<std::string, Source, std::less<>> _sources;  // same keys: the file each came from
+    // A load under way and the cache keys it has asked for so far.
+    struct Loading {
+        std::string key;
+        std::vector<std::string> pulledIn;
+    };
+    void NotePulledIn(const std::string& key);
+    bool FileChanged(const Cached& cached) const;
+
+    // What Load(path, type) found before, so asking again walks no loaders and
+    // builds no strings. Emptied whenever the cache lets anything go.
+    struct Asked {
+        std::string_view path;
+        std::type_index type;
+    };
+    struct AskedLess {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            const std::string_view pa(a.path), pb(b.path);
+            return pa < pb || (pa == pb && a.type < b.type);
+        }
+    };
+    struct Found {
+        std::string path;
+        std::type_index type;
+        std::string key;
+        std::shared_ptr<Asset> asset;
+    };
+    void Remember(std::string_view path, std::type_index wanted, const std::string& key,
+                  const std::shared_ptr<Asset>& asset);
+
+    std::set<Found, AskedLess> _found;
+    std::map<std::string, Cached, std::less<>> _cache;  // key: path + extension
+    std::vector<Loading> _loading;                      // innermost last
+    size_t _filesRead = 0;
     std::map<std::string, std::filesystem::path, std::less<>> _placedFiles;
-    std::set<std::string, std::less<>> _loading;
     bool _keepLoaded = false;
     int _imageDensity = 1;
 };

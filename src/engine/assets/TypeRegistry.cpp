@@ -15,7 +15,7 @@ TypeRegistry& TypeRegistry::Get() {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-    auto it = _byName.find(std::string(name));
+    auto it = _byName.find(name);
     return it == _byName.end() ? nullptr : it->second.get();
 }
 
@@ -37,6 +37,10 @@ TypeInfo& TypeRegistry::Add(TypeInfo info) {
     if (_byName.count(info.name)) Log::Error("Type '" + info.name + "' is registered twice");
     auto owned = std::make_unique<TypeInfo>(std::move(info));
     TypeInfo* raw = owned.get();
+    if (raw->baseType != std::type_index(typeid(void))) raw->_base = Find(raw->baseType);
+    for (auto& [name, other] : _byName) {
+        if (other->baseType == raw->cppType) other->_base = raw;
+    }
     _byType[raw->cppType] = raw;
     _byName[raw->name] = std::move(owned);
     return *raw;
@@ -49,11 +53,6 @@ void TypeRegistry::AddEnum(std::type_index type, std::vector<std::pair<std::stri
 const std::vector<std::pair<std::string, int>>* TypeRegistry::EnumNames(std::type_index type) const {
     auto it = _enums.find(type);
     return it == _enums.end() ? nullptr : &it->second;
-}
-
-const TypeInfo* TypeInfo::Base() const {
-    if (baseType == std::type_index(typeid(void))) return nullptr;
-    return TypeRegistry::Get().Find(baseType);
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view field, const TypeInfo** declaring) const {

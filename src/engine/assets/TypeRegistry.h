@@ -61,13 +61,19 @@ public:
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
-    const TypeInfo* Base() const;
+    const TypeInfo* Base() const { return _base; }
     // Declared here or by a base; `declaring` receives the class that declared it.
     const FieldInfo* FindField(std::string_view field, const TypeInfo** declaring = nullptr) const;
     const MethodInfo* FindMethod(std::string_view method, const TypeInfo** declaring = nullptr) const;
     bool IsA(const TypeInfo& other) const;
     // Every field name, bases first (for error hints).
     std::vector<std::string> AllFieldNames() const;
+
+private:
+    friend class TypeRegistry;
+    // Filled in as types register, whichever of a pair comes first, so walking
+    // up a hierarchy (every field lookup does) costs no lookups.
+    const TypeInfo* _base = nullptr;
 };
 
 class TypeRegistry {
@@ -92,7 +98,12 @@ public:
     const std::vector<std::pair<std::string, int>>* EnumNames(std::type_index type) const;
 
 private:
-    std::unordered_map<std::string, std::unique_ptr<TypeInfo>> _byName;
+    // Lets Find(string_view) look up without making a string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<TypeInfo>, NameHash, std::equal_to<>> _byName;
     std::unordered_map<std::type_index, TypeInfo*> _byType;
     std::unordered_map<std::type_index, std::vector<std::pair<std::string, int>>> _enums;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -176,6 +178,43 @@ TEST(ResourceStore, CachesAndUnloadsWhatNobodyHolds) {
     engine::LogCapture log;
     EXPECT_FALSE(app.resources().Load<engine::Template>("Templates/CarConfig"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is a SpinnerConfig, not a Template"));
+}
+
+// An editor saves a map: forgetting it drops the map and, of what it pulled
+// in, only the files that changed, however deep they sit.
+TEST(ResourceStore, ForgetDropsTheAssetAndWhatItPulledInThatChanged) {
+    testing_support::TempFolder folder;
+    const std::filesystem::path root = folder.Path();
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(root / (name + ".json")) << text;
+    };
+    write("Map", R"({"children": [{"template": "Crate"}, {"template": "Barrel"}]})");
+    write("Crate", R"({"children": [{"template": "Lid"}]})");
+    write("Lid", R"({"name": "Lid"})");
+    write("Barrel", R"({"name": "Barrel"})");
+    engine::ApplicationConfig config;
+    config.resourceRoots = {root};
+    engine::Application app(config);
+    engine::ResourceStore& store = app.resources();
+    const size_t before = store.FilesRead();
+    ASSERT_TRUE(store.Load<engine::Template>("Map"));
+    ASSERT_EQ(store.FilesRead() - before, 4u);
+    ASSERT_TRUE(store.Load<engine::Template>("Map"));
+    EXPECT_EQ(store.FilesRead() - before, 4u) << "a cached map reads nothing";
+
+    // Lid changes under an unchanged Crate; Barrel stays as it was.
+    write("Lid", R"({"name": "NewLid"})");
+    std::filesystem::last_write_time(
+        root / "Lid.json", std::filesystem::last_write_time(root / "Lid.json") + std::chrono::seconds(2));
+    EXPECT_EQ(store.Forget("Map"), 2u);
+    EXPECT_FALSE(store.IsLoaded("Map"));
+    EXPECT_FALSE(store.IsLoaded("Lid"));
+    EXPECT_TRUE(store.IsLoaded("Crate"));
+    EXPECT_TRUE(store.IsLoaded("Barrel"));
+    ASSERT_TRUE(store.Load<engine::Template>("Map"));
+    EXPECT_EQ(store.FilesRead() - before, 6u) << "only the map and the changed lid are read again";
+    EXPECT_EQ(engine::TemplateObjectName(*store.Load<engine::Template>("Lid")), "NewLid");
+    EXPECT_EQ(store.Forget("Nothing/Here"), 0u);
 }
 
 TEST(SceneManager, AsyncLoadReplacesTheSceneOverFramesAndKeepsPersistentObjects) {
