@@ -48,7 +48,8 @@ std::shared_ptr<GamesServiceClient> GamesServiceClient::Set(std::shared_ptr<Game
     return previous;
 }
 
-LocalGamesServiceClient::LocalGamesServiceClient(std::string path) : _path(std::move(path)), _state(Fresh()) {
+LocalGamesServiceClient::LocalGamesServiceClient(std::string path, SaveWriter& writer)
+    : _path(std::move(path)), _writer(writer), _state(Fresh()) {
     FileSystem& fs = FileSystem::Native();
     if (!fs.Exists(_path)) return;
     std::string text, error;
@@ -65,6 +66,12 @@ LocalGamesServiceClient::LocalGamesServiceClient(std::string path) : _path(std::
     }
 }
 
+LocalGamesServiceClient::~LocalGamesServiceClient() {
+    if (_writer.CancelSoon(this)) QueueWrite();
+    // Outcomes name this client's callbacks: they are delivered before it goes.
+    _writer.WaitFor(_path);
+}
+
 void LocalGamesServiceClient::Configure(const Configuration&) {
     _configured = true;
 }
@@ -79,24 +86,24 @@ void LocalGamesServiceClient::Authenticate(Interactivity, std::function<void(Sig
 
 void LocalGamesServiceClient::IncrementAchievement(const std::string& id, int steps,
                                                    std::function<void(bool)> done) {
-    bool ok = _signedIn && steps >= 0;
-    if (ok) {
-        _state["achievements"][id] = AchievementSteps(id) + steps;
-        ok = Store();
+    if (!_signedIn || steps < 0) {
+        if (done) done(false);
+        return;
     }
-    if (done) done(ok);
+    _state["achievements"][id] = AchievementSteps(id) + steps;
+    Store(std::move(done));
 }
 
 void LocalGamesServiceClient::ReportScore(int64_t score, const std::string& id,
                                           std::function<void(bool)> done) {
-    bool ok = _signedIn;
-    if (ok) {
-        const int64_t best = std::max(BestScore(id), score);
-        const int reports = ScoreReports(id) + 1;
-        _state["leaderboards"][id] = {{"best", best}, {"reports", reports}};
-        ok = Store();
+    if (!_signedIn) {
+        if (done) done(false);
+        return;
     }
-    if (done) done(ok);
+    const int64_t best = std::max(BestScore(id), score);
+    const int reports = ScoreReports(id) + 1;
+    _state["leaderboards"][id] = {{"best", best}, {"reports", reports}};
+    Store(std::move(done));
 }
 
 void LocalGamesServiceClient::Define(std::vector<AchievementDefinition> achievements) {
@@ -153,13 +160,30 @@ int LocalGamesServiceClient::ScoreReports(const std::string& id) const {
     return l[id]["reports"].get<int>();
 }
 
-bool LocalGamesServiceClient::Store() {
-    std::string error;
-    if (!WriteFileAtomic(FileSystem::Native(), _path, _path + ".tmp", _state.dump(1), error)) {
-        Log::Error("Games service: could not record progress: " + error);
-        return false;
+void LocalGamesServiceClient::Store(Reported done) {
+    if (done) _unwritten.push_back(std::move(done));
+    _writer.QueueSoon(this, [this] { QueueWrite(); });
+}
+
+void LocalGamesServiceClient::QueueWrite() {
+    auto reports = std::make_shared<std::vector<Reported>>(std::move(_unwritten));
+    _unwritten.clear();
+    _writer.Queue(FileSystem::Native(), _path, _path + ".tmp", _state.dump(1),
+                  [this, reports](const SaveWriter::Outcome& outcome) { Written(*reports, outcome); });
+}
+
+void LocalGamesServiceClient::Written(std::vector<Reported>& reports, const SaveWriter::Outcome& outcome) {
+    if (outcome.result == SaveWriter::Result::Superseded) {
+        // The newer write holds these reports too: they hear its outcome.
+        for (Reported& r : reports) _superseded.push_back(std::move(r));
+        return;
     }
-    return true;
+    const bool ok = outcome.result == SaveWriter::Result::Written;
+    if (!ok) Log::Error("Games service: could not record progress: " + outcome.error);
+    std::vector<Reported> waiting;
+    waiting.swap(_superseded);
+    for (Reported& r : waiting) r(ok);
+    for (Reported& r : reports) r(ok);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/GamesServiceClient.h"
+#include "engine/platform/SaveWriter.h"
 
 namespace engine {
 
@@ -16,9 +17,17 @@ namespace engine {
 // names) comes from Define. The service has no screens of its own: "showing"
 // one logs its contents and asks whoever listens to showAchievementsRequested
 // or showLeaderboardRequested to draw it.
+//
+// The file is written through `writer` at the end of the frame in which
+// progress arrived, once however many reports came (sign-in posts a score for
+// every leaderboard); the callbacks of those reports hear whether that write
+// succeeded. Destroying the client writes what is left and waits for it.
 class LocalGamesServiceClient final : public GamesServiceClient {
 public:
-    explicit LocalGamesServiceClient(std::string path);
+    explicit LocalGamesServiceClient(std::string path, SaveWriter& writer = SaveWriter::Shared());
+    ~LocalGamesServiceClient() override;
+    LocalGamesServiceClient(const LocalGamesServiceClient&) = delete;
+    LocalGamesServiceClient& operator=(const LocalGamesServiceClient&) = delete;
 
     struct AchievementDefinition {
         std::string id, name, description;
@@ -54,9 +63,15 @@ public:
     bool IsConfigured() const { return _configured; }
 
 private:
-    bool Store();
+    using Reported = std::function<void(bool)>;
+    void Store(Reported done);
+    void QueueWrite();
+    void Written(std::vector<Reported>& reports, const SaveWriter::Outcome& outcome);
 
     std::string _path;
+    SaveWriter& _writer;
+    std::vector<Reported> _unwritten;   // reports made since the last write was queued
+    std::vector<Reported> _superseded;  // reports whose write gave way to a newer one
     nlohmann::json _state;
     std::vector<AchievementDefinition> _definitions;
     bool _configured = false;

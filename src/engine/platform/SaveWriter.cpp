@@ -5,6 +5,7 @@
 namespace engine {
 
 SaveWriter::~SaveWriter() {
+    QueueAskedSoon();
     {
         std::lock_guard lock(_mutex);
         _stop = true;
@@ -53,13 +54,40 @@ void SaveWriter::Work() {
     }
 }
 
-void SaveWriter::DeliverFinished() {
-    std::vector<Finished> finished;
+void SaveWriter::QueueSoon(const void* owner, std::function<void()> queueWrite) {
+    std::lock_guard lock(_mutex);
+    if (std::any_of(_soon.begin(), _soon.end(), [&](const Soon& s) { return s.owner == owner; })) return;
+    _soon.push_back({owner, std::move(queueWrite)});
+}
+
+bool SaveWriter::CancelSoon(const void* owner) {
+    std::lock_guard lock(_mutex);
+    auto asked = std::find_if(_soon.begin(), _soon.end(), [&](const Soon& s) { return s.owner == owner; });
+    if (asked == _soon.end()) return false;
+    _soon.erase(asked);
+    return true;
+}
+
+void SaveWriter::QueueAskedSoon() {
+    std::vector<Soon> soon;
     {
         std::lock_guard lock(_mutex);
-        if (_finished.empty()) return;
-        finished.swap(_finished);
+        soon.swap(_soon);
     }
+    // Outside the lock: each one calls Queue.
+    for (Soon& s : soon) s.queueWrite();
+}
+
+void SaveWriter::DeliverFinished() {
+    std::vector<Finished> finished;
+    std::vector<Soon> soon;
+    {
+        std::lock_guard lock(_mutex);
+        if (_finished.empty() && _soon.empty()) return;
+        finished.swap(_finished);
+        soon.swap(_soon);
+    }
+    for (Soon& s : soon) s.queueWrite();
     // Outside the lock: a callback may queue the next save.
     for (Finished& f : finished) {
         if (f.done) f.done(f.outcome);
@@ -72,6 +100,7 @@ bool SaveWriter::PendingFor(const std::string& path) const {
 }
 
 void SaveWriter::Wait() {
+    QueueAskedSoon();
     {
         std::unique_lock lock(_mutex);
         ++_waiting;
@@ -82,6 +111,7 @@ void SaveWriter::Wait() {
 }
 
 void SaveWriter::WaitFor(const std::string& path) {
+    QueueAskedSoon();
     {
         std::unique_lock lock(_mutex);
         if (PendingFor(path)) {
@@ -95,7 +125,7 @@ void SaveWriter::WaitFor(const std::string& path) {
 
 bool SaveWriter::Busy() const {
     std::lock_guard lock(_mutex);
-    return !_queue.empty() || !_inFlightPath.empty();
+    return !_soon.empty() || !_queue.empty() || !_inFlightPath.empty();
 }
 
 int SaveWriter::Waiting() const {

@@ -42,13 +42,20 @@ public:
 
     // Queues `bytes` for `path`, written through `tempPath`. `done` may be empty.
     void Queue(FileSystem& fs, std::string path, std::string tempPath, std::string bytes, Done done = {});
-    // Runs the callbacks of finished writes. Costs a lock and nothing else when none finished.
+    // Asks for `queueWrite` (which calls Queue) to run on this thread at the
+    // next DeliverFinished, Wait or WaitFor, so that many changes within one
+    // frame make one write. Asking again for the same `owner` before then
+    // changes nothing; CancelSoon forgets the request, and says whether there was one.
+    void QueueSoon(const void* owner, std::function<void()> queueWrite);
+    bool CancelSoon(const void* owner);
+    // Queues what was asked for with QueueSoon, then runs the callbacks of
+    // finished writes. Costs a lock and nothing else when there is neither.
     void DeliverFinished();
     // Blocks until everything queued so far is written (or failed), then delivers.
     void Wait();
     // The same for one path: until no write of it is queued or under way.
     void WaitFor(const std::string& path);
-    // True while any write is queued or under way.
+    // True while any write is asked for, queued or under way.
     bool Busy() const;
     // Callers blocked in Wait or WaitFor right now (for tests of who waits).
     int Waiting() const;
@@ -67,7 +74,12 @@ private:
         Outcome outcome;
         Done done;
     };
+    struct Soon {
+        const void* owner = nullptr;
+        std::function<void()> queueWrite;
+    };
     void Work();
+    void QueueAskedSoon();
     bool PendingFor(const std::string& path) const;  // the lock is held
 
     mutable std::mutex _mutex;
@@ -76,6 +88,7 @@ private:
     std::deque<Job> _queue;
     std::string _inFlightPath;  // empty when idle
     std::vector<Finished> _finished;
+    std::vector<Soon> _soon;
     std::thread _thread;
     bool _stop = false;
     int _waiting = 0;

@@ -7,6 +7,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/JsonPreferenceStore.h"
 #include "engine/platform/LocalGamesServiceClient.h"
+#include "engine/platform/SaveWriter.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -96,6 +97,44 @@ TEST(LocalGamesServiceClient, KeepsProgressAcrossRunsAndCanRefuseSignIn) {
                         [&](auto s) { status = s; });
     EXPECT_EQ(status, engine::GamesServiceClient::SignInStatus::CANCELED);
     EXPECT_FALSE(client.IsAuthenticated());
+}
+
+// Sign-in posts a score to every leaderboard at once: the file is written
+// once, at the end of that frame, and every report hears how that went.
+TEST(LocalGamesServiceClient, WritesABurstOfReportsOnceAtTheFrameEnd) {
+    testing_support::TempFolder folder;
+    struct Case {
+        std::string path;
+        bool written;
+    };
+    for (const Case& c : {Case{folder.File("games.json"), true}, Case{folder.File("no/games.json"), false}}) {
+        SCOPED_TRACE(c.path);
+        engine::LogCapture log;
+        engine::SaveWriter writer;
+        std::vector<bool> heard;
+        {
+            engine::LocalGamesServiceClient client(c.path, writer);
+            client.Configure({});
+            client.Authenticate(engine::GamesServiceClient::Interactivity::NO_PROMPT, {});
+            for (int board = 0; board < 7; ++board)
+                client.ReportScore(board, "board" + std::to_string(board),
+                                   [&](bool ok) { heard.push_back(ok); });
+            client.IncrementAchievement("a", 3, [&](bool ok) { heard.push_back(ok); });
+            EXPECT_TRUE(heard.empty()) << "nothing is written before the frame ends";
+            EXPECT_FALSE(std::filesystem::exists(c.path));
+            EXPECT_TRUE(writer.Busy());
+
+            writer.DeliverFinished();  // the frame's end
+            writer.Wait();
+            EXPECT_EQ(heard, std::vector<bool>(8, c.written));
+            EXPECT_EQ(log.Contains(engine::LogLevel::Error, "could not record progress"), !c.written);
+        }
+        if (!c.written) continue;
+        engine::LocalGamesServiceClient reread(c.path, writer);
+        EXPECT_EQ(reread.ScoreReports("board6"), 1);
+        EXPECT_EQ(reread.BestScore("board6"), 6);
+        EXPECT_EQ(reread.AchievementSteps("a"), 3);
+    }
 }
 
 }  // namespace
