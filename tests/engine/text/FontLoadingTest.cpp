@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -79,6 +80,43 @@ TEST(FontLoading, TextWithAnEmptyChainCountsEverythingMissing) {
     EXPECT_EQ(mesh.missingGlyphs, 3);
     EXPECT_TRUE(mesh.batches.empty());
     EXPECT_EQ(mesh.lineCount, 1);
+}
+
+// A chain names a face for every script; a text reads only the faces it is set in.
+TEST(FontLoading, AChainReadsAFaceOnlyWhenATextNeedsIt) {
+    struct Case {
+        const char* text;
+        const char* language;
+        std::vector<std::string> read;
+    };
+    for (const Case& c :
+         {Case{"Kestrune", "", {"NotoSans-Regular"}},
+          // Without a language the kana are looked for in each face ahead of the Japanese one.
+          Case{"Zombie ゾンビ",
+               "",
+               {"NotoSans-Regular", "NotoSansArabic-Regular", "NotoSansCJKjp-Regular",
+                "NotoSansHebrew-Regular", "NotoSansThai-Regular"}},
+          Case{"ゾンビ 3", "ja", {"NotoSansCJKjp-Regular"}},
+          Case{"<b>Sieg</b> über", "de", {"NotoSans-Bold", "NotoSans-Regular"}}}) {
+        SCOPED_TRACE(c.text);
+        engine::ResourceStore store({engine::ResourceStore::DefaultRoot()});
+        engine::TextSettings s;
+        s.fonts = store.Load<engine::FontChain>("Fonts/Default");
+        ASSERT_TRUE(s.fonts);
+        s.language = c.language;
+        s.rich = true;
+        engine::TextMesh mesh;
+        engine::BuildTextMesh(c.text, s, {1000, 200}, mesh);
+        EXPECT_EQ(mesh.missingGlyphs, 0);
+        std::vector<std::string> read;
+        for (const auto* faces : {&s.fonts->regular, &s.fonts->bold}) {
+            for (const auto& f : *faces) {
+                if (f->IsOpen()) read.push_back(f->Name());
+            }
+        }
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(read, c.read);
+    }
 }
 
 }  // namespace
