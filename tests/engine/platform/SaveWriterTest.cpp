@@ -127,6 +127,29 @@ TEST_F(SaveWriterTest, OutcomesArriveOnlyWhenAskedFor) {
     EXPECT_EQ(heard, (std::vector<std::string>{"a=1 written"}));
 }
 
+// Many changes in one frame ask for one write; it is queued at the frame's
+// end (DeliverFinished) or by whoever waits, and a cancelled one never runs.
+TEST_F(SaveWriterTest, WritesAskedForSoonAreQueuedOnceWhenTheFrameEnds) {
+    int asked = 0, cancelledRan = 0;
+    const int owner = 0, cancelled = 0;
+    for (int i = 0; i < 5; ++i) writer.QueueSoon(&owner, [&] { Queue("a", std::to_string(++asked)); });
+    writer.QueueSoon(&cancelled, [&] { ++cancelledRan; });
+    EXPECT_TRUE(writer.Busy());
+    EXPECT_TRUE(writer.CancelSoon(&cancelled));
+    EXPECT_FALSE(writer.CancelSoon(&cancelled));
+    EXPECT_EQ(asked, 0);
+    writer.DeliverFinished();
+    writer.Wait();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(cancelledRan, 0);
+    EXPECT_EQ(fs.Written(), std::vector<std::string>{File("a.temp")});
+
+    writer.QueueSoon(&owner, [&] { Queue("a", std::to_string(++asked)); });
+    writer.Wait();  // the quit path: nothing asked for is left behind
+    EXPECT_EQ(Contents(File("a")), "2");
+    EXPECT_FALSE(writer.Busy());
+}
+
 TEST_F(SaveWriterTest, WaitReturnsOnlyOnceEverythingQueuedIsOnDisk) {
     fs.Close();
     Queue("a", "1");
