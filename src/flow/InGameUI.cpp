@@ -94,8 +94,10 @@ engine::Routine InGameUI::DelayedStartNewLevel() {
     // By the frame's end the game manager has stored the new level's number.
     co_await engine::EndOfFrame{};
     if (introLevelText) {
-        introLevelText->text =
-            LocalizedFormat(LEVEL_INTRO_KEY, std::to_string(GameManager::CurrentLevelNumber()));
+        // A map played from its file outside the catalogue has no number: its name stands in.
+        const int number = GameManager::CurrentLevelNumber();
+        introLevelText->text = number > 0 ? LocalizedFormat(LEVEL_INTRO_KEY, std::to_string(number))
+                                          : GameManager::CurrentLevelName();
     }
     GameAnalyticsEventManager::LevelStart(GameManager::CurrentAnalyticsLevelName());
     const LevelPlayState* state = LevelPlayState::Instance();

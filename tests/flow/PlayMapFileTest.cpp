@@ -7,7 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "flow/InGameUI.h"
 #include "flow/LevelSession.h"
 #include "flow/MapWatcher.h"
 #include "level/LevelManager.h"
@@ -90,6 +94,25 @@ TEST(PlayMapFile, PlaysAMapByItsPathAndReloadsItFromDisk) {
     EXPECT_NE(error.find("the level as it was keeps playing"), std::string::npos) << error;
     ASSERT_TRUE(session.level());
     EXPECT_EQ(session.level()->shotCount, 4);
+}
+
+// Outside the catalogue a map has no level number; its intro names it instead of "Level 0".
+TEST(PlayMapFile, IntroOfAnUnlistedMapNamesIt) {
+    testing_support::TempFolder folder;
+    const fs::path draft = folder.File("Tower.tmj");
+    WriteDraft(draft, 7);
+    Kestrune::LevelSession::Options options;
+    options.withInterface = true;
+    Kestrune::LevelSession session(options);
+    std::string error;
+    ASSERT_TRUE(session.LoadMap(draft, error)) << error;
+    Kestrune::InGameUI* ui = nullptr;
+    for (engine::Canvas* c : engine::Canvas::Roots()) {
+        if (auto* found = c->gameObject()->GetComponent<Kestrune::InGameUI>()) ui = found;
+    }
+    ASSERT_NE(ui, nullptr);
+    session.StepFrame();
+    EXPECT_EQ(ui->introLevelText->text, "Tower");
 }
 
 TEST(PlayMapFile, SaysWhatItCouldNotFind) {
