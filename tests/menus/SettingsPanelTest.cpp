@@ -8,6 +8,7 @@
 #include "audio/AudioManager.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -101,9 +102,11 @@ TEST_F(SettingsPanelFlow, ComfortOptionsLiveInThePreferenceStoreAndMirrorTheLeve
     EXPECT_TRUE(PlayerOptions::LeftHanded());
     EXPECT_TRUE(PlayerOptions::ReducedMotion());
     EXPECT_FALSE(PlayerOptions::ColourBlindWalls());
+    app->StepFrame();  // the frame's end hands the file to the save writer
+    engine::SaveWriter::Shared().WaitFor(folder.File("prefs.json"));
     std::stringstream written;
     written << std::ifstream(folder.File("prefs.json")).rdbuf();
-    EXPECT_NE(written.str().find("Options:LeftHanded"), std::string::npos) << "written at once";
+    EXPECT_NE(written.str().find("Options:LeftHanded"), std::string::npos) << "written by the frame's end";
 
     // The in-level controls, authored right-handed, take their mirror image and come back.
     auto mirrors = app->world().FindObjectsOfType<UI_LeftHandedMirror>(true);

@@ -47,8 +47,11 @@ std::shared_ptr<PreferenceStore> PreferenceStore::Set(std::shared_ptr<Preference
     return previous;
 }
 
-JsonPreferenceStore::JsonPreferenceStore(std::string path, FileSystem& fs) : _path(std::move(path)), _fs(fs) {
+JsonPreferenceStore::JsonPreferenceStore(std::string path, FileSystem& fs, SaveWriter& writer)
+    : _path(std::move(path)), _fs(fs), _writer(writer) {
     _values = Empty();
+    // Another store of this file may have a write of it on its way.
+    _writer.WaitFor(_path);
     if (!_fs.Exists(_path)) return;
     std::string text, error;
     if (!_fs.ReadAll(_path, text, error, 4u << 20)) {
@@ -68,7 +71,9 @@ JsonPreferenceStore::JsonPreferenceStore(std::string path, FileSystem& fs) : _pa
 }
 
 JsonPreferenceStore::~JsonPreferenceStore() {
-    Save();
+    // What is asked for is written now: the request holds this store.
+    if (_writer.CancelSoon(this) || _dirty || *_writeFailed) QueueWrite();
+    _writer.WaitFor(_path);
 }
 
 int JsonPreferenceStore::GetInt(const std::string& key, int defaultValue) const {
@@ -118,14 +123,20 @@ void JsonPreferenceStore::DeleteKey(const std::string& key) {
 }
 
 bool JsonPreferenceStore::Save() {
-    if (!_dirty) return true;
-    std::string error;
-    if (!WriteFileAtomic(_fs, _path, _path + ".tmp", _values.dump(1), error)) {
-        Log::Error("Preferences: could not save: " + error);
-        return false;
-    }
+    if (!_dirty && !*_writeFailed) return true;
     _dirty = false;
+    _writer.QueueSoon(this, [this] { QueueWrite(); });
     return true;
+}
+
+void JsonPreferenceStore::QueueWrite() {
+    *_writeFailed = false;
+    _writer.Queue(_fs, _path, _path + ".tmp", _values.dump(1),
+                  [failed = _writeFailed](const SaveWriter::Outcome& outcome) {
+                      if (outcome.result != SaveWriter::Result::Failed) return;
+                      *failed = true;
+                      Log::Error("Preferences: could not save: " + outcome.error);
+                  });
 }
 
 }  // namespace engine

@@ -57,6 +57,29 @@ TEST(JsonPreferenceStore, ValuesSurviveAndADamagedFileIsKeptAside) {
     EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
 }
 
+// Save hands the file to the writer: nothing is written on the calling thread,
+// and a write that failed is tried again by the next Save.
+TEST(JsonPreferenceStore, SavesThroughTheWriterAndTriesAFailedWriteAgain) {
+    testing_support::TempFolder folder;
+    const std::filesystem::path later = folder.File("later");
+    const std::string path = (later / "preferences.json").string();  // its folder is made below
+    engine::SaveWriter writer;
+    engine::LogCapture log;
+    engine::JsonPreferenceStore prefs(path, engine::FileSystem::Native(), writer);
+    prefs.SetInt("volume", 3);
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_TRUE(writer.Busy());
+    writer.Wait();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Preferences: could not save"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, path));
+
+    std::filesystem::create_directories(later);
+    EXPECT_TRUE(prefs.Save());  // nothing changed since, but the last write failed
+    EXPECT_FALSE(std::filesystem::exists(path)) << "written on the calling thread";
+    writer.Wait();
+    EXPECT_EQ(engine::JsonPreferenceStore(path, engine::FileSystem::Native(), writer).GetInt("volume", 0), 3);
+}
+
 TEST(WriteFileAtomic, ReplacesTheFileAndLeavesNoTemporaryBehind) {
     testing_support::TempFolder folder;
     std::string error;
