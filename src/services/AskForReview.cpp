@@ -21,7 +21,7 @@ bool AskForReview::CheckAskForReview() {
     }
     if (_counter < _showOnCount) return false;
     preferences.SetString(REVIEW_ASKED_VERSION(), engine::AppVersion::Text());
-    // Written at once: a run that ends before the next save must not ask again.
+    // Saved with this frame: a run that ends before the next save must not ask again.
     preferences.Save();
     _checkForReview = false;
     return true;
