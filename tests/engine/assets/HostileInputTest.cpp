@@ -13,6 +13,7 @@
 #include "engine/render/AnimationClip.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "support/RefusedFiles.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -30,12 +31,7 @@ std::string Sprite(const std::string& fields) {
 }
 
 TEST(HostileInput, EveryBrokenFileFailsWithItsFieldNamed) {
-    struct Case {
-        const char* name;
-        std::string json;
-        const char* message;
-    };
-    const Case cases[] = {
+    const testing_support::RefusedFile cases[] = {
         {"BeyondDouble", R"({"type": "PhysicsSettings", "gravity": [0, 1e400]})",
          "Hostile/BeyondDouble.json: malformed JSON: [json.exception.out_of_range.406] number overflow"},
         {"TooDeep",
@@ -73,21 +69,7 @@ TEST(HostileInput, EveryBrokenFileFailsWithItsFieldNamed) {
         {"LongValue", R"({"name": "A", "position": [)" + Repeat("1, ", 20000) + "1]}",
          "at position: expected a vector [x, y], got [1, 1, 1,"},
     };
-    const fs::path dir = fs::path(KESTRUNE_BINARY_DIR) / "hostile-input";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "Hostile");
-    engine::ApplicationConfig config = testing_support::FixtureConfig();
-    config.resourceRoots.insert(config.resourceRoots.begin(), dir);
-    engine::Application app(config);
-    for (const Case& c : cases) {
-        std::ofstream(dir / "Hostile" / (std::string(c.name) + ".json")) << c.json;
-        engine::LogCapture log;
-        EXPECT_FALSE(app.resources().Load<engine::Asset>(std::string("Hostile/") + c.name)) << c.name;
-        ASSERT_FALSE(log.Entries().empty()) << c.name;
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.message))
-            << c.name << ": " << log.Entries()[0].message;
-        EXPECT_LT(log.Entries()[0].message.size(), 400u) << c.name;
-    }
+    testing_support::ExpectEachRefused("hostile-input", cases);
 }
 
 // A template naming a template naming a template ... thousands deep would
