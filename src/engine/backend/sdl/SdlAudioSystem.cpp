@@ -70,6 +70,7 @@ const MixerLibrary* mix = nullptr;  // once a device has opened; it stays loaded
 
 // SDL_mixer is one global device.
 bool deviceOpen = false;
+bool audioLeftInitialised = false;  // by an Open that found no device
 uint64_t nextToken = 1;
 
 // Each sound plays its own chunk header (over the clip's samples or a
@@ -97,6 +98,11 @@ std::unique_ptr<SdlAudioSystem> SdlAudioSystem::Open() {
         return nullptr;
     }
     mix = &mixer;
+    if (audioLeftInitialised) {
+        // Started again, so a driver chosen since is the one used.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioLeftInitialised = false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("No audio device (") + SDL_GetError() + "); running without sound");
         return nullptr;
@@ -109,7 +115,9 @@ std::unique_ptr<SdlAudioSystem> SdlAudioSystem::Open() {
         Log::Warning(std::string("No audio device could be opened (") + SDL_GetError() +
                      "); running without sound");
         mix->Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Quitting SDL's audio now would wait for its device-watching thread
+        // (a tenth of a second) before the first frame; the next Open does it.
+        audioLeftInitialised = true;
         return nullptr;
     }
     int frequency = 0, channels = 0;
