@@ -1,6 +1,6 @@
 // Packs one folder's SVG sprites into a sprite atlas at a density, for the
 // build: pack-sprite-atlas DENSITY OUT IN.svg...
-// writes OUT.atlas and OUT-0.png, OUT-1.png ... (see SpriteAtlasIndex).
+// writes OUT.atlas and OUT-0.page, OUT-1.page ... (see SpriteAtlasIndex, PixelPage).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

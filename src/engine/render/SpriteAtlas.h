@@ -17,7 +17,7 @@ class Texture;
 // A sprite atlas the build made from one folder of SVG images (see
 // SpriteAtlasIndex). For the folder "Sprites/Objects" at density 1 the files are
 //   Atlases/1x/Sprites/Objects.atlas     the index
-//   Atlases/1x/Sprites/Objects-0.png     its pages
+//   Atlases/1x/Sprites/Objects-0.page    its pages (see PixelPage)
 // in a resource folder: the build's own beside the sources, or the installed one.
 // Its pages are decoded only when something is drawn from them.
 class SpriteAtlas : public Asset {

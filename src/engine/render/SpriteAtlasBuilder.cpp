@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/render/ImageSize.h"
+#include "engine/render/PixelPage.h"
 #include "engine/render/SpriteAtlasIndex.h"
 
 namespace engine {
@@ -87,7 +88,7 @@ std::vector<SpriteAtlasIndex::Page> PackRows(std::vector<Packed*>& images, int w
     std::vector<SpriteAtlasIndex::Page> pages;
     int x = 0, y = 0, rowHeight = 0;
     auto newPage = [&] {
-        pages.push_back({stem + "-" + std::to_string(firstPage + pages.size()) + ".png", 0, 0});
+        pages.push_back({stem + "-" + std::to_string(firstPage + pages.size()) + PixelPage::EXTENSION, 0, 0});
         x = y = rowHeight = 0;
     };
     for (Packed* p : images) {
@@ -127,7 +128,8 @@ std::vector<SpriteAtlasIndex::Page> Pack(std::vector<Packed>& images, int maxSid
         }
         p.image.page = static_cast<int>(pages.size());
         p.image.rect = {0, 0, float(p.pixels->w), float(p.pixels->h)};
-        pages.push_back({stem + "-" + std::to_string(pages.size()) + ".png", p.pixels->w, p.pixels->h});
+        pages.push_back(
+            {stem + "-" + std::to_string(pages.size()) + PixelPage::EXTENSION, p.pixels->w, p.pixels->h});
     }
     if (shared.empty()) return pages;
     int bestWidth = maxSide;
@@ -192,15 +194,16 @@ bool BuildSpriteAtlas(const std::vector<fs::path>& svgs, int density, const fs::
             if (p.image.page == static_cast<int>(i)) Place(pixels.get(), p);
         }
         const fs::path file = out.parent_path() / page.file;
-        if (IMG_SavePNG(pixels.get(), file.string().c_str()) != 0) {
-            error = file.string() + ": cannot be written (" + IMG_GetError() + ")";
-            return false;
-        }
+        if (!PixelPage::Write(*pixels, file, error)) return false;
     }
-    // Pages left from a build when the folder needed more of them.
-    for (size_t i = atlas.pages.size();; ++i) {
+    // Pages left from a build when the folder needed more of them, and PNG
+    // pages from builds before pages had a format of their own.
+    for (size_t i = 0;; ++i) {
         std::error_code ec;
-        if (!fs::remove(out.string() + "-" + std::to_string(i) + ".png", ec)) break;
+        const std::string page = out.string() + "-" + std::to_string(i);
+        const bool png = fs::remove(page + ".png", ec);
+        const bool stale = i >= atlas.pages.size() && fs::remove(page + PixelPage::EXTENSION, ec);
+        if (i >= atlas.pages.size() && !png && !stale) break;
     }
     for (Packed& p : images) atlas.images.emplace(p.name, p.image);
     const fs::path index = out.string() + ".atlas";

@@ -16,7 +16,7 @@ namespace engine {
 // rasterised at build time at one density (page pixels per image pixel) and
 // packed into pages. Written by the packer as JSON, read by SpriteAtlas:
 //
-//   {"density": 1, "pages": [{"file": "Objects-0.png", "size": [512, 256]}],
+//   {"density": 1, "pages": [{"file": "Objects-0.page", "size": [512, 256]}],
 //    "images": {"Crate": {"page": 0, "rect": [2, 2, 128, 128], "size": [128, 128],
 //                         "bytes": 1834, "hash": "9f0c1d2e3a4b5c6d"}}}
 //

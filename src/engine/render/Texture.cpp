@@ -11,6 +11,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageSize.h"
+#include "engine/render/PixelPage.h"
 #include "engine/render/SpriteAtlas.h"
 
 namespace engine {
@@ -112,7 +113,13 @@ SDL_Surface* Texture::surface() const {
     if (_deferredFile.empty()) return _surface;
     const std::filesystem::path file = std::exchange(_deferredFile, {});
     std::string error;
-    std::shared_ptr<Texture> decoded = LoadFile(file.string(), error);
+    // Atlases built before pages had a format of their own hold PNG pages.
+    std::shared_ptr<Texture> decoded;
+    if (file.extension() == PixelPage::EXTENSION) {
+        if (SDL_Surface* pixels = PixelPage::Read(file, error)) decoded = std::make_shared<Texture>(pixels);
+    } else {
+        decoded = LoadFile(file.string(), error);
+    }
     if (decoded && (decoded->width() != _width || decoded->height() != _height)) {
         error = "is " + std::to_string(decoded->width()) + "x" + std::to_string(decoded->height()) +
                 " pixels where its atlas says " + std::to_string(_width) + "x" + std::to_string(_height) +

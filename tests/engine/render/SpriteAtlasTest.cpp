@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
@@ -56,7 +58,7 @@ struct AtlasFolders {
         }
     }
     fs::path Page(int density) const {
-        return generated / (engine::SpriteAtlas::ResourcePathFor("Sprites/Test", density) + "-0.png");
+        return generated / (engine::SpriteAtlas::ResourcePathFor("Sprites/Test", density) + "-0.page");
     }
 };
 
@@ -141,16 +143,36 @@ TEST(SpriteAtlas, DamagedAtlasFilesAreNamedAndTheSvgsStillDraw) {
     AtlasFolders folders;
     const fs::path index =
         folders.generated / (engine::SpriteAtlas::ResourcePathFor("Sprites/Test", 1) + ".atlas");
+    // A page that vanished or was damaged after loading: nothing reads it until something draws.
+    std::string whole;
     {
-        // A page that vanished after loading: nothing reads it until something draws.
+        std::ifstream in(folders.Page(1), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    struct PageDamage {
+        const char* what;
+        std::string bytes;  // empty: the file is gone
+        const char* reason;
+    };
+    for (const PageDamage& damage :
+         {PageDamage{"gone", "", "cannot be read"},
+          PageDamage{"cut short", whole.substr(0, whole.size() - 9), "is damaged"},
+          PageDamage{"a PNG in its place", "\x89PNG\r\n\x1a\n and more", "not an atlas page"},
+          PageDamage{"a huge size declared", std::string("KPAGE001\xff\xff\0\0\x10\0\0\0", 16) + "x",
+                     "outside what a page may hold"}}) {
         engine::ResourceStore store({folders.resources, folders.generated});
         auto sprite = store.Load<Sprite>("Sprites/Test/Disc");
         ASSERT_TRUE(sprite);
-        fs::remove(folders.Page(1));
+        if (damage.bytes.empty()) {
+            fs::remove(folders.Page(1));
+        } else {
+            Write(folders.Page(1), damage.bytes);
+        }
         engine::LogCapture log;
         EXPECT_EQ(sprite->Size(), (engine::Vec2{0.4f, 0.3f}));
-        EXPECT_FALSE(sprite->texture->surface());
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Sprites/Test-0.png")) << "the page is named";
+        EXPECT_FALSE(sprite->texture->surface()) << damage.what;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Sprites/Test-0.page")) << damage.what;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, damage.reason)) << damage.what;
     }
     for (const char* damage :
          {"{\"density\": 1, \"pages\": [", R"({"density": 1, "pages": [{"file": "../x.png",

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SharedLibrary.h"
 
 namespace engine {
 namespace {
@@ -19,8 +20,57 @@ constexpr int DEVICE_BUFFER = 1024;  // sample frames per callback: about 23 ms
 constexpr int FIRST_MIX_CHANNELS = 32;
 constexpr int MAX_MIX_CHANNELS = 256;
 
+// SDL_mixer, and the codec libraries it links (MIDI synthesis, tracker
+// music, FLAC, MP3, Opus), are loaded when the device opens: a headless run
+// never loads them.
+struct MixerLibrary {
+    decltype(&Mix_Init) Init = nullptr;
+    decltype(&Mix_Quit) Quit = nullptr;
+    decltype(&Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_GroupAvailable) GroupAvailable = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_GetChunk) GetChunk = nullptr;
+    decltype(&Mix_Pause) Pause = nullptr;
+    decltype(&Mix_Resume) Resume = nullptr;
+    std::string error;  // why there is none
+};
+
+const MixerLibrary& LoadMixerOnce() {
+    static const MixerLibrary mixer = [] {
+        MixerLibrary m;
+        SharedLibrary library("libSDL2_mixer-2.0.so.0");
+        if (!(library.Bind(m.Init, "Mix_Init") && library.Bind(m.Quit, "Mix_Quit") &&
+              library.Bind(m.OpenAudioDevice, "Mix_OpenAudioDevice") &&
+              library.Bind(m.QuerySpec, "Mix_QuerySpec") &&
+              library.Bind(m.AllocateChannels, "Mix_AllocateChannels") &&
+              library.Bind(m.HaltChannel, "Mix_HaltChannel") &&
+              library.Bind(m.CloseAudio, "Mix_CloseAudio") && library.Bind(m.LoadWAV_RW, "Mix_LoadWAV_RW") &&
+              library.Bind(m.FreeChunk, "Mix_FreeChunk") &&
+              library.Bind(m.GroupAvailable, "Mix_GroupAvailable") && library.Bind(m.Volume, "Mix_Volume") &&
+              library.Bind(m.PlayChannelTimed, "Mix_PlayChannelTimed") &&
+              library.Bind(m.Playing, "Mix_Playing") && library.Bind(m.GetChunk, "Mix_GetChunk") &&
+              library.Bind(m.Pause, "Mix_Pause") && library.Bind(m.Resume, "Mix_Resume"))) {
+            m.Init = nullptr;
+            m.error = library.error();
+        }
+        return m;
+    }();
+    return mixer;
+}
+
+const MixerLibrary* mix = nullptr;  // once a device has opened; it stays loaded for the chunks' deleters
+
 // SDL_mixer is one global device.
 bool deviceOpen = false;
+bool audioLeftInitialised = false;  // by an Open that found no device
 uint64_t nextToken = 1;
 
 // Each sound plays its own chunk header (over the clip's samples or a
@@ -42,25 +92,38 @@ std::unique_ptr<SdlAudioSystem> SdlAudioSystem::Open() {
         Log::Warning("The audio device is already open for another application; this one plays no sound");
         return nullptr;
     }
+    const MixerLibrary& mixer = LoadMixerOnce();
+    if (!mixer.Init) {
+        Log::Warning("No sound: " + mixer.error);
+        return nullptr;
+    }
+    mix = &mixer;
+    if (audioLeftInitialised) {
+        // Started again, so a driver chosen since is the one used.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioLeftInitialised = false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("No audio device (") + SDL_GetError() + "); running without sound");
         return nullptr;
     }
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
-        Log::Warning(std::string("Ogg Vorbis sounds cannot be decoded: ") + Mix_GetError());
+    if ((mix->Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
+        Log::Warning(std::string("Ogg Vorbis sounds cannot be decoded: ") + SDL_GetError());
     }
-    if (Mix_OpenAudioDevice(DEVICE_FREQUENCY, AUDIO_S16SYS, DEVICE_CHANNELS, DEVICE_BUFFER, nullptr, 0) !=
+    if (mix->OpenAudioDevice(DEVICE_FREQUENCY, AUDIO_S16SYS, DEVICE_CHANNELS, DEVICE_BUFFER, nullptr, 0) !=
         0) {
-        Log::Warning(std::string("No audio device could be opened (") + Mix_GetError() +
+        Log::Warning(std::string("No audio device could be opened (") + SDL_GetError() +
                      "); running without sound");
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mix->Quit();
+        // Quitting SDL's audio now would wait for its device-watching thread
+        // (a tenth of a second) before the first frame; the next Open does it.
+        audioLeftInitialised = true;
         return nullptr;
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    Mix_AllocateChannels(FIRST_MIX_CHANNELS);
+    mix->QuerySpec(&frequency, &format, &channels);
+    mix->AllocateChannels(FIRST_MIX_CHANNELS);
     deviceOpen = true;
     return std::unique_ptr<SdlAudioSystem>(new SdlAudioSystem(frequency, channels, format));
 }
@@ -70,31 +133,31 @@ SdlAudioSystem::SdlAudioSystem(int frequency, int channels, uint16_t format)
 
 SdlAudioSystem::~SdlAudioSystem() {
     StopEverything();
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix->HaltChannel(-1);
+    mix->CloseAudio();
+    mix->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
 }
 
 bool SdlAudioSystem::PrepareClip(AudioClip& clip, const std::string& displayName, std::string& error) {
     if (clip.NativeData(_token)) return true;
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.file().string().c_str());
+    Mix_Chunk* chunk = mix->LoadWAV_RW(SDL_RWFromFile(clip.file().string().c_str(), "rb"), 1);
     if (!chunk) {
-        error = displayName + ": cannot be decoded (" + Mix_GetError() + ")";
+        error = displayName + ": cannot be decoded (" + SDL_GetError() + ")";
         return false;
     }
     clip.SetNativeData(
-        _token, std::shared_ptr<void>(chunk, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); }));
+        _token, std::shared_ptr<void>(chunk, [](void* p) { mix->FreeChunk(static_cast<Mix_Chunk*>(p)); }));
     return true;
 }
 
 int SdlAudioSystem::FreeMixChannel() {
-    int free = Mix_GroupAvailable(-1);
+    int free = mix->GroupAvailable(-1);
     if (free >= 0) return free;
-    int count = Mix_AllocateChannels(-1);
+    int count = mix->AllocateChannels(-1);
     if (count >= MAX_MIX_CHANNELS) return -1;
-    Mix_AllocateChannels(std::min(count * 2, MAX_MIX_CHANNELS));
+    mix->AllocateChannels(std::min(count * 2, MAX_MIX_CHANNELS));
     return count;
 }
 
@@ -148,9 +211,9 @@ bool SdlAudioSystem::StartVoice(Voice& voice, float gain) {
                      " mixer channels are busy");
         return false;
     }
-    Mix_Volume(channel, MixVolume(gain));
-    if (Mix_PlayChannel(channel, &own->chunk, voice.request.loop ? -1 : 0) < 0) {
-        Log::Warning("'" + clip.Name() + "' not played: " + Mix_GetError());
+    mix->Volume(channel, MixVolume(gain));
+    if (mix->PlayChannelTimed(channel, &own->chunk, voice.request.loop ? -1 : 0, -1) < 0) {
+        Log::Warning("'" + clip.Name() + "' not played: " + SDL_GetError());
         return false;
     }
     voice.channel = channel;
@@ -161,24 +224,24 @@ bool SdlAudioSystem::StartVoice(Voice& voice, float gain) {
 bool SdlAudioSystem::VoiceActive(const Voice& voice) const {
     if (voice.channel < 0 || !voice.owned) return false;
     auto* own = static_cast<VoiceChunk*>(voice.owned.get());
-    return Mix_Playing(voice.channel) && Mix_GetChunk(voice.channel) == &own->chunk;
+    return mix->Playing(voice.channel) && mix->GetChunk(voice.channel) == &own->chunk;
 }
 
 void SdlAudioSystem::StopVoice(Voice& voice) {
-    if (VoiceActive(voice)) Mix_HaltChannel(voice.channel);
+    if (VoiceActive(voice)) mix->HaltChannel(voice.channel);
     voice.channel = -1;
 }
 
 void SdlAudioSystem::SetVoiceGain(Voice& voice, float gain) {
-    if (VoiceActive(voice)) Mix_Volume(voice.channel, MixVolume(gain));
+    if (VoiceActive(voice)) mix->Volume(voice.channel, MixVolume(gain));
 }
 
 void SdlAudioSystem::PauseVoice(Voice& voice) {
-    if (VoiceActive(voice)) Mix_Pause(voice.channel);
+    if (VoiceActive(voice)) mix->Pause(voice.channel);
 }
 
 void SdlAudioSystem::ResumeVoice(Voice& voice) {
-    if (VoiceActive(voice)) Mix_Resume(voice.channel);
+    if (VoiceActive(voice)) mix->Resume(voice.channel);
 }
 
 }  // namespace engine
