@@ -184,11 +184,14 @@ Component* FindComponentByTypeName(GameObject* object, const std::string& typeNa
                   DidYouMean(typeName, TypeRegistry::Get().Names(TypeInfo::Kind::Component)));
         return nullptr;
     }
-    std::vector<std::string> present;
     for (const auto& c : object->Components()) {
         const TypeInfo* t = TypeRegistry::Get().TypeOf(*c);
         if (t && t->IsA(*wanted)) return c.get();
-        if (t) present.push_back(t->name);
+    }
+    // Only a miss needs the names, for the hint.
+    std::vector<std::string> present;
+    for (const auto& c : object->Components()) {
+        if (const TypeInfo* t = TypeRegistry::Get().TypeOf(*c)) present.push_back(t->name);
     }
     ctx.Error("'" + object->Name() + "' has no " + typeName + DidYouMean(typeName, present));
     return nullptr;
