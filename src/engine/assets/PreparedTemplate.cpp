@@ -141,9 +141,17 @@ bool PrepareFields(const TypeInfo& type, const json& j, LoadContext& scratch,
     return true;
 }
 
+// Fields of one component mostly share the class that declares them: its
+// cast is kept between them.
+struct OwnerCache {
+    const TypeInfo* declaring = nullptr;
+    void* owner = nullptr;
+};
+
 bool ApplyField(const Field& f, const FieldInfo& info, const TypeInfo& declaring, Object& object,
-                LoadContext& ctx) {
-    void* owner = declaring.fromObject(&object);
+                LoadContext& ctx, OwnerCache& cache) {
+    if (cache.declaring != &declaring) cache = {&declaring, declaring.fromObject(&object)};
+    void* owner = cache.owner;
     if (!owner) return false;
     if (f.converted && &info == f.info) {
         info.assign(owner, f.converted.get());
@@ -156,14 +164,16 @@ bool ApplyField(const Field& f, const FieldInfo& info, const TypeInfo& declaring
 // (a base named by an override) are looked up again on it.
 bool ApplyFields(const std::vector<Field>& fields, const TypeInfo* preparedOn, const TypeInfo& type,
                  Object& object, LoadContext& ctx) {
+    OwnerCache cache;
     for (const Field& f : fields) {
         if (preparedOn == &type) {
-            if (!ApplyField(f, *f.info, *f.declaring, object, ctx)) return false;
+            if (!ApplyField(f, *f.info, *f.declaring, object, ctx, cache)) return false;
             continue;
         }
         const TypeInfo* declaring = nullptr;
         const FieldInfo* info = type.FindField(f.name, &declaring);
-        if (!info || !declaring->fromObject || !ApplyField(f, *info, *declaring, object, ctx)) return false;
+        if (!info || !declaring->fromObject || !ApplyField(f, *info, *declaring, object, ctx, cache))
+            return false;
     }
     return true;
 }
