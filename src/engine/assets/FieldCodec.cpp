@@ -103,14 +103,16 @@ std::shared_ptr<Asset> ReadAssetPath(const nlohmann::json& j, std::type_index wa
                                      bool& ok) {
     ok = true;
     if (j.is_null()) return nullptr;
-    if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>()[0] != '@') {
+    // Read in place: a level names hundreds of assets.
+    if (!j.is_string() || j.get_ref<const std::string&>().empty() ||
+        j.get_ref<const std::string&>()[0] != '@') {
         ok = ctx.Error("expected an asset path \"@Path/To/Asset\", got " + JsonExcerpt(j));
         return nullptr;
     }
-    const std::string path = j.get<std::string>().substr(1);
+    const std::string_view path = std::string_view(j.get_ref<const std::string&>()).substr(1);
     ResourceStore* store = ctx.resources() ? ctx.resources() : ResourceStore::Current();
     if (!store) {
-        ok = ctx.Error("no resource store to load '" + path + "' from");
+        ok = ctx.Error("no resource store to load '" + std::string(path) + "' from");
         return nullptr;
     }
     std::string error;
@@ -154,14 +156,15 @@ bool ReadEnum(std::type_index type, int& out, const nlohmann::json& j, LoadConte
 }
 
 bool ParseObjectPath(const nlohmann::json& j, LoadContext& ctx, std::string& path, std::string& typeName) {
-    if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>()[0] != '#') {
+    if (!j.is_string() || j.get_ref<const std::string&>().empty() ||
+        j.get_ref<const std::string&>()[0] != '#') {
         return ctx.Error("expected an object reference \"#Child/Path\" or \"#Child:Type\", got " +
                          JsonExcerpt(j));
     }
-    std::string s = j.get<std::string>().substr(1);
+    const std::string_view s = std::string_view(j.get_ref<const std::string&>()).substr(1);
     size_t colon = s.find(':');
     path = s.substr(0, colon);
-    typeName = colon == std::string::npos ? "" : s.substr(colon + 1);
+    typeName = colon == std::string::npos ? std::string_view() : s.substr(colon + 1);
     if (colon != std::string::npos && typeName.empty())
         return ctx.Error("missing type after ':' in " + JsonExcerpt(j));
     return true;
@@ -184,11 +187,14 @@ Component* FindComponentByTypeName(GameObject* object, const std::string& typeNa
                   DidYouMean(typeName, TypeRegistry::Get().Names(TypeInfo::Kind::Component)));
         return nullptr;
     }
-    std::vector<std::string> present;
     for (const auto& c : object->Components()) {
         const TypeInfo* t = TypeRegistry::Get().TypeOf(*c);
         if (t && t->IsA(*wanted)) return c.get();
-        if (t) present.push_back(t->name);
+    }
+    // Only a miss needs the names, for the hint.
+    std::vector<std::string> present;
+    for (const auto& c : object->Components()) {
+        if (const TypeInfo* t = TypeRegistry::Get().TypeOf(*c)) present.push_back(t->name);
     }
     ctx.Error("'" + object->Name() + "' has no " + typeName + DidYouMean(typeName, present));
     return nullptr;

@@ -21,6 +21,7 @@
 namespace engine {
 
 class Asset;
+struct FieldInfo;
 
 // How one C++ field type is read from JSON. Each Read reports a fault through
 // ctx.Error (which names the file and JSON path) and returns false.
@@ -30,6 +31,8 @@ bool ReadValueStruct(std::type_index type, void* value, const nlohmann::json& j,
 std::shared_ptr<Asset> ReadAssetPath(const nlohmann::json& j, std::type_index wanted, LoadContext& ctx,
                                      bool& ok);
 bool ReadEnum(std::type_index type, int& out, const nlohmann::json& j, LoadContext& ctx);
+// Reads one authored field, its declared range checked first.
+bool ReadField(const FieldInfo& field, void* owner, const nlohmann::json& j, LoadContext& ctx);
 // Splits "#Child/Grandchild:Type"; false (with an error) when malformed.
 bool ParseObjectPath(const nlohmann::json& j, LoadContext& ctx, std::string& path, std::string& typeName);
 // The object at `path` below `root`, and, when `typeName` is given, its component of that type.

@@ -37,6 +37,8 @@ LoadContext::FileScope::~FileScope() {
 }
 
 void LoadContext::Defer(std::function<void(LoadContext&)> step) {
+    // A zombie alone defers dozens of references: skip the first few regrowths.
+    if (_deferred.empty()) _deferred.reserve(64);
     _deferred.push_back({_file, _path, std::move(step)});
 }
 

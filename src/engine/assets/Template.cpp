@@ -3,6 +3,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/JsonText.h"
 #include "engine/assets/LoadContext.h"
+#include "engine/assets/PreparedTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/assets/TypeRegistry.h"
@@ -307,12 +308,32 @@ std::unique_ptr<GameObject> BuildTemplate(const Template& source, LoadContext& c
     return go;
 }
 
+void PrepareTemplate(Template& source) {
+    source.prepared = PreparedTemplate::Prepare(source.data);
+}
+
+namespace {
+
+// From the ready form; null on any fault, which the JSON build then names.
+std::unique_ptr<GameObject> BuildPrepared(const Template& source) {
+    if (!source.prepared) return nullptr;
+    LoadContext ctx(std::string(), ResourceStore::Current());
+    std::unique_ptr<GameObject> go = source.prepared->Build(ctx);
+    if (!go || ctx.HasErrors() || !ctx.ResolveDeferred()) return nullptr;
+    return go;
+}
+
+}  // namespace
+
 GameObject* Instantiate(const Template& source, const InstantiateParams& params) {
-    LoadContext ctx(source.ResourcePath() + source.fileExtension, ResourceStore::Current());
-    std::unique_ptr<GameObject> go = BuildTemplate(source, ctx);
+    std::unique_ptr<GameObject> go = BuildPrepared(source);
     if (!go) {
-        LogErrors(ctx);
-        return nullptr;
+        LoadContext ctx(source.ResourcePath() + source.fileExtension, ResourceStore::Current());
+        go = BuildTemplate(source, ctx);
+        if (!go) {
+            LogErrors(ctx);
+            return nullptr;
+        }
     }
     if (params.overridePose) {
         Transform* t = go->transform();
@@ -396,6 +417,7 @@ std::shared_ptr<Asset> LoadJsonAsset(const std::filesystem::path& file, const st
         error = ctx.Errors().empty() ? display + ": could not be built" : ctx.Errors().front();
         return nullptr;
     }
+    PrepareTemplate(*tmpl);
     return tmpl;
 }
 

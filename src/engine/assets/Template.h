@@ -12,6 +12,7 @@ namespace engine {
 
 class GameObject;
 class LoadContext;
+class PreparedTemplate;
 
 // A stored object tree (a prefab): JSON read once, instantiated many times.
 //
@@ -36,7 +37,14 @@ public:
     nlohmann::json properties = nlohmann::json::object();
     // The extension of the file it came from, for messages (".json", ".tmj").
     std::string fileExtension = ".json";
+    // The ready form instances are built from, made by the store's loaders
+    // (PreparedTemplate.h); none for a template made in code.
+    std::shared_ptr<const PreparedTemplate> prepared;
 };
+
+// Lays out `source.prepared` from its data (after it has built once with
+// every check); left empty when the data holds what the ready form lacks.
+void PrepareTemplate(Template& source);
 
 // The name its root object gets: the "name" in the file, else the file's own name.
 std::string TemplateObjectName(const Template& source);

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/FieldCodec.h"
@@ -20,6 +24,17 @@ template <typename T>
 struct IsRef : std::false_type {};
 template <typename T>
 struct IsRef<Ref<T>> : std::true_type {};
+
+// Read whole from JSON alone, so converting once and copying gives what a
+// fresh read would. (Layer masks are left out: layer names may be renamed.)
+template <typename T>
+struct IsPlainValue
+    : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+                         std::is_same_v<T, Vec2> || std::is_same_v<T, Color> || std::is_same_v<T, Rect>> {};
+template <typename T>
+struct IsPlainValue<std::vector<T>> : IsPlainValue<T> {};
+template <typename T>
+struct IsPlainValue<std::optional<T>> : IsPlainValue<T> {};
 }  // namespace detail
 
 // Declares a type's authored fields and wired methods:
@@ -43,6 +58,16 @@ public:
             return FieldCodec<M>::Read(static_cast<C*>(owner)->*member, value, ctx);
         };
         f.objectReference = detail::IsRef<M>::value;
+        if constexpr (detail::IsPlainValue<M>::value) {
+            f.convert = [](const nlohmann::json& value, LoadContext& ctx) -> std::shared_ptr<const void> {
+                auto converted = std::make_shared<M>();
+                if (!FieldCodec<M>::Read(*converted, value, ctx)) return nullptr;
+                return converted;
+            };
+            f.assign = [member](void* owner, const void* value) {
+                static_cast<C*>(owner)->*member = *static_cast<const M*>(value);
+            };
+        }
         if constexpr (std::is_arithmetic_v<M> || std::is_enum_v<M> || std::is_same_v<M, std::string>) {
             f.write = [member](const void* owner) {
                 const M& v = static_cast<const C*>(owner)->*member;

@@ -31,6 +31,12 @@ struct FieldInfo {
     double maximum = std::numeric_limits<double>::infinity();
     // Refers to an object or component of the scene (a Ref).
     bool objectReference = false;
+    // Plain values (numbers, flags, text, vectors, colours, and lists or
+    // optionals of them) need nothing from the scene or the store: a prepared
+    // template converts them once and copies them into every instance. Null
+    // for every other field, which is read from its JSON each time.
+    std::function<std::shared_ptr<const void>(const nlohmann::json& value, LoadContext& ctx)> convert;
+    std::function<void(void* owner, const void* value)> assign;
     // The value as JSON for plain values (numbers, flags, text, enums as numbers,
     // colours as "#rrggbbaa"); null elsewhere. For tools that show defaults.
     std::function<nlohmann::json(const void* owner)> write;

@@ -217,6 +217,87 @@ TEST(ResourceStore, ForgetDropsTheAssetAndWhatItPulledInThatChanged) {
     EXPECT_EQ(store.Forget("Nothing/Here"), 0u);
 }
 
+// Everything a copy is made of that the fixtures set, as one line per object.
+std::string Describe(const GameObject& go, const std::string& indent = "") {
+    const engine::Transform* t = go.transform();
+    std::string out = indent + go.Name() + (go.activeSelf() ? "" : " (off)") + " layer " +
+                      std::to_string(go.layer()) + " at " + std::to_string(t->localPosition().x) + "," +
+                      std::to_string(t->localPosition().y) + " turned " + std::to_string(t->localRotation()) +
+                      " scaled " + std::to_string(t->localScale().x) + "," +
+                      std::to_string(t->localScale().y);
+    for (const Spinner* s : go.GetComponents<Spinner>()) {
+        out += " [Spinner " + std::to_string(s->speed) + " " + std::to_string(s->count) + " '" + s->label +
+               "' target " + (s->target ? s->target->Name() : "-") + " partner " +
+               (s->partner ? s->partner->gameObject()->Name() : "-") + " config " +
+               (s->config ? s->config->ResourcePath() : "-") + " calls " + std::to_string(s->onHit.Count()) +
+               "]";
+    }
+    out += "\n";
+    for (int i = 0; i < go.ChildCount(); ++i) out += Describe(*go.Child(i), indent + "  ");
+    return out;
+}
+
+// The store keeps a ready form of each template; a copy made from it is the
+// copy the JSON gives, references and nested overrides included.
+TEST(Template, ReadyFormBuildsWhatTheJsonBuilds) {
+    engine::Application app(testing_support::FixtureConfig());
+    auto car = app.resources().Load<engine::Template>("Templates/Car");
+    ASSERT_TRUE(car && car->prepared);
+    engine::Template fromJson;
+    fromJson.data = car->data;
+    ASSERT_FALSE(fromJson.prepared);
+    GameObject* ready = engine::Instantiate(*car, {3, 4}, 0);
+    GameObject* built = engine::Instantiate(fromJson, {3, 4}, 0);
+    ASSERT_TRUE(ready && built);
+    EXPECT_EQ(Describe(*ready), Describe(*built));
+}
+
+// A nested template edited on disk shows in the next copy of a template that
+// stayed in the store, under the outer template's overrides; when the edit
+// leaves an override nothing to act on, the copy fails with the JSON
+// builder's message.
+TEST(Template, ReadyFormFollowsANestedTemplateReloadedFromDisk) {
+    testing_support::TempFolder folder;
+    const std::filesystem::path root = folder.Path();
+    auto write = [&](const std::string& name, const std::string& text) {
+        const std::filesystem::path file = root / (name + ".json");
+        const bool existed = std::filesystem::exists(file);
+        const auto before =
+            existed ? std::filesystem::last_write_time(file) : std::filesystem::file_time_type();
+        std::ofstream(file) << text;
+        if (existed) std::filesystem::last_write_time(file, before + std::chrono::seconds(2));
+    };
+    write("Map", R"({"children": [{"template": "Lid", "overrides": {":Spinner": {"speed": 2}}}]})");
+    write("Lid", R"({"name": "Lid", "components": [{"type": "Spinner", "speed": 1, "label": "old"}]})");
+    engine::ApplicationConfig config;
+    config.resourceRoots = {root};
+    engine::Application app(config);
+    engine::ResourceStore& store = app.resources();
+    auto map = store.Load<engine::Template>("Map");
+    ASSERT_TRUE(map);
+
+    GameObject* first = engine::Instantiate(*map);
+    ASSERT_TRUE(first && first->Find("Lid"));
+    EXPECT_EQ(first->Find("Lid")->GetComponent<Spinner>()->label, "old");
+
+    write("Lid", R"({"name": "Lid", "components": [{"type": "Spinner", "speed": 1, "label": "new"}]})");
+    EXPECT_EQ(store.ReleaseChanged(), 1u);
+    EXPECT_TRUE(store.IsLoaded("Map"));
+    GameObject* second = engine::Instantiate(*map);
+    ASSERT_TRUE(second && second->Find("Lid"));
+    const Spinner* lid = second->Find("Lid")->GetComponent<Spinner>();
+    EXPECT_EQ(lid->label, "new");
+    EXPECT_EQ(lid->speed, 2);
+
+    write("Lid", R"({"name": "Lid"})");
+    EXPECT_EQ(store.ReleaseChanged(), 1u);
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::Instantiate(*map));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Map.json: at children[0].overrides.:Spinner: 'Lid' has no Spinner"))
+        << (log.Entries().empty() ? "nothing logged" : log.Entries().front().message);
+}
+
 TEST(SceneManager, AsyncLoadReplacesTheSceneOverFramesAndKeepsPersistentObjects) {
     engine::Application app(testing_support::FixtureConfig());
     ASSERT_TRUE(app.LoadScene("First"));

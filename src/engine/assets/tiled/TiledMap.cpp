@@ -1160,6 +1160,7 @@ std::shared_ptr<Template> LoadTiledMap(const fs::path& file, const std::string& 
         for (const auto& e : ctx.Errors()) errors.push_back(imported.Explain(e, display));
         return fail(errors);
     }
+    PrepareTemplate(*tmpl);
     return tmpl;
 }
 
