@@ -1,5 +1,6 @@
 #include "flow/LevelSession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -8,9 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/JsonPreferenceStore.h"
+#include "engine/platform/ObjectPool.h"
 #include "engine/render/RenderSystem.h"
 #include "flow/GameManager.h"
 #include "flow/LevelGroupManager.h"
@@ -23,6 +26,7 @@
 #include "level/Coin.h"
 #include "level/CoinRuntimeSet.h"
 #include "level/ExplodingBarrel.h"
+#include "level/GameCamera.h"
 #include "level/LevelManager.h"
 #include "level/TileMapSwapSettings.h"
 #include "progression/GameSettings.h"
@@ -248,6 +252,7 @@ bool LevelSession::ReloadFromDisk(std::string& error) {
         error = why + " (the level as it was keeps playing)";
         return false;
     }
+    _built = false;  // a pooled template may have changed too
     return Restart(error);
 }
 
@@ -275,13 +280,41 @@ void LevelSession::TearDownForRebuild() {
     if (LevelManager* old = level()) old->CleanUpLevel();
     _listener.reset();
     _levelObject = nullptr;
+    _playSceneObjects.clear();
     engine::World& world = _app->world();
     world.scenes().DestroyAll();
     world.TearDownDestroyed();
-    world.ResetClock();
-    if (auto* physics = _app->GetSystem<engine::PhysicsSystem>(); physics && !physics->ResetWorld()) {
+    if (!ResetWorldForRun()) {
         engine::Log::Warning("LevelSession: bodies outlived their scene; the physics world is kept");
     }
+    _built = false;
+}
+
+bool LevelSession::RewindPlayScene() {
+    if (!_built) return false;
+    if (LevelManager* old = level()) old->CleanUpLevel();
+    _listener.reset();
+    _levelObject = nullptr;
+    for (const auto& kept : _playSceneObjects) {
+        if (!kept) return false;
+    }
+    if (!engine::ObjectPool::RewindToPrepared()) return false;
+    engine::World& world = _app->world();
+    for (engine::Scene* scene : world.scenes().LoadedScenes()) {
+        for (engine::GameObject* root : scene->Roots()) {
+            const bool kept = std::any_of(_playSceneObjects.begin(), _playSceneObjects.end(),
+                                          [root](const auto& r) { return r.Get() == root; });
+            if (!kept) engine::GameObject::Destroy(root);
+        }
+    }
+    world.TearDownDestroyed();
+    // The only state of the scene itself a run changes: a shake moves the camera the shots aim by.
+    if (GameCamera* camera = GameCamera::instance()) camera->StopShakes();
+    return ResetWorldForRun();
+}
+
+bool LevelSession::ResetWorldForRun() {
+    _app->world().ResetClock();
     if (auto* input = _app->GetSystem<engine::ScriptedInputSystem>()) {
         // A finger still down from the last run lifts, as when the game leaves the screen.
         input->ClearPending();
@@ -289,7 +322,8 @@ void LevelSession::TearDownForRebuild() {
         input->OnApplicationPause(false);
     }
     _shotFrame = 0;
-    _built = false;
+    auto* physics = _app->GetSystem<engine::PhysicsSystem>();
+    return !physics || physics->ResetWorld();
 }
 
 bool LevelSession::StartInterface(std::string& error) {
@@ -357,8 +391,14 @@ bool LevelSession::Restart(std::string& error) {
         return false;
     }
     if (_options.simulation) {
-        TearDownForRebuild();
-        if (!BuildPlayScene(error)) return false;
+        if (!RewindPlayScene()) {
+            TearDownForRebuild();
+            if (!BuildPlayScene(error)) return false;
+            for (engine::Scene* scene : _app->world().scenes().LoadedScenes()) {
+                for (engine::GameObject* root : scene->Roots()) _playSceneObjects.emplace_back(root);
+            }
+            _built = true;
+        }
     } else if (LevelManager* old = level()) {
         old->CleanUpLevel();
         engine::GameObject::Destroy(_levelObject);
