@@ -367,6 +367,7 @@ void LevelSession::BeginRun() {
     _stars = 0;
     _fired = 0;
     _idleFrames = 0;
+    _quietFrames = 0;
     _queued.clear();
     engine::Random::InitState(_options.seed);
 }
@@ -477,15 +478,25 @@ void LevelSession::Update() {
             PressAndRelease(_queued[_fired]);
             ++_fired;
             _idleFrames = 0;
+            _quietFrames = 0;
         }
         return;
     }
     _idleFrames = Idle() ? _idleFrames + 1 : 0;
+    _quietFrames = ShotPlayedOut() ? _quietFrames + 1 : 0;
+}
+
+bool LevelSession::ShotPlayedOut() const {
+    Hero* hero = LevelManager::GetHero();
+    if (ExplodingBarrel::AnyBurning()) return false;
+    return !hero || (!hero->IsBulletActive() && !hero->IsMoving());
 }
 
 bool LevelSession::Settled() const {
     if (_idleFrames > SETTLE_FRAMES) return true;
-    if (!_options.simulation || _idleFrames <= QUICK_SETTLE_FRAMES) return false;
+    // A simulation does not wait for the hero to be ready to aim again once
+    // the script is spent: no shot follows, and the wait changes nothing else.
+    if (!_options.simulation || _quietFrames <= QUICK_SETTLE_FRAMES) return false;
     // Idle with nothing dynamic awake: only a kinematic mover (a platform, a
     // patrolling zombie's path) could still change anything, and those wait
     // for the next shot.
@@ -498,6 +509,7 @@ LevelSession::Outcome LevelSession::PlayToEnd(float maxGameSeconds) {
     if (_outcome == Outcome::Unfinished) {
         _outcome = Outcome::Running;
         _idleFrames = 0;
+        _quietFrames = 0;
     }
     const double until = engine::Time::GameTime() + maxGameSeconds;
     while (_outcome == Outcome::Running && engine::Time::GameTime() < until) {

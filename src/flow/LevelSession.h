@@ -108,6 +108,9 @@ public:
 private:
     void Update();
     bool Idle() const;
+    // No bullet flying, no barrel burning, the hero not walking: only the
+    // hero's getting ready for another shot may still run.
+    bool ShotPlayedOut() const;
     void PressAndRelease(float degrees);
     void BeginRun();
     bool StartInterface(std::string& error);
@@ -139,6 +142,7 @@ private:
     Outcome _outcome = Outcome::Running;
     int _stars = 0;
     int _idleFrames = 0;
+    int _quietFrames = 0;  // frames with the last shot played out, the hero ready or not
     bool _leftLevel = false;
     std::shared_ptr<engine::PreferenceStore> _previousPreferences;
     struct Listener;
