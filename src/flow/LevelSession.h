@@ -46,7 +46,7 @@ public:
         // from zero, in a play scene and pools kept from the first run but put
         // back as they were made (so a trial plays exactly as in a fresh
         // session, whatever ran before it), and a spent script ends as soon as
-        // the hero is idle and nothing falls or rolls any more.
+        // its last shot has played out and nothing falls or rolls any more.
         bool simulation = false;
     };
 
