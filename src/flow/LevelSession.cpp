@@ -1,5 +1,6 @@
 #include "flow/LevelSession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -8,9 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/JsonPreferenceStore.h"
+#include "engine/platform/ObjectPool.h"
 #include "engine/render/RenderSystem.h"
 #include "flow/GameManager.h"
 #include "flow/LevelGroupManager.h"
@@ -23,6 +26,7 @@
 #include "level/Coin.h"
 #include "level/CoinRuntimeSet.h"
 #include "level/ExplodingBarrel.h"
+#include "level/GameCamera.h"
 #include "level/LevelManager.h"
 #include "level/TileMapSwapSettings.h"
 #include "progression/GameSettings.h"
@@ -248,6 +252,7 @@ bool LevelSession::ReloadFromDisk(std::string& error) {
         error = why + " (the level as it was keeps playing)";
         return false;
     }
+    _built = false;  // a pooled template may have changed too
     return Restart(error);
 }
 
@@ -275,13 +280,41 @@ void LevelSession::TearDownForRebuild() {
     if (LevelManager* old = level()) old->CleanUpLevel();
     _listener.reset();
     _levelObject = nullptr;
+    _playSceneObjects.clear();
     engine::World& world = _app->world();
     world.scenes().DestroyAll();
     world.TearDownDestroyed();
-    world.ResetClock();
-    if (auto* physics = _app->GetSystem<engine::PhysicsSystem>(); physics && !physics->ResetWorld()) {
+    if (!ResetWorldForRun()) {
         engine::Log::Warning("LevelSession: bodies outlived their scene; the physics world is kept");
     }
+    _built = false;
+}
+
+bool LevelSession::RewindPlayScene() {
+    if (!_built) return false;
+    if (LevelManager* old = level()) old->CleanUpLevel();
+    _listener.reset();
+    _levelObject = nullptr;
+    for (const auto& kept : _playSceneObjects) {
+        if (!kept) return false;
+    }
+    if (!engine::ObjectPool::RewindToPrepared()) return false;
+    engine::World& world = _app->world();
+    for (engine::Scene* scene : world.scenes().LoadedScenes()) {
+        for (engine::GameObject* root : scene->Roots()) {
+            const bool kept = std::any_of(_playSceneObjects.begin(), _playSceneObjects.end(),
+                                          [root](const auto& r) { return r.Get() == root; });
+            if (!kept) engine::GameObject::Destroy(root);
+        }
+    }
+    world.TearDownDestroyed();
+    // The only state of the scene itself a run changes: a shake moves the camera the shots aim by.
+    if (GameCamera* camera = GameCamera::instance()) camera->StopShakes();
+    return ResetWorldForRun();
+}
+
+bool LevelSession::ResetWorldForRun() {
+    _app->world().ResetClock();
     if (auto* input = _app->GetSystem<engine::ScriptedInputSystem>()) {
         // A finger still down from the last run lifts, as when the game leaves the screen.
         input->ClearPending();
@@ -289,7 +322,8 @@ void LevelSession::TearDownForRebuild() {
         input->OnApplicationPause(false);
     }
     _shotFrame = 0;
-    _built = false;
+    auto* physics = _app->GetSystem<engine::PhysicsSystem>();
+    return !physics || physics->ResetWorld();
 }
 
 bool LevelSession::StartInterface(std::string& error) {
@@ -333,6 +367,7 @@ void LevelSession::BeginRun() {
     _stars = 0;
     _fired = 0;
     _idleFrames = 0;
+    _quietFrames = 0;
     _queued.clear();
     engine::Random::InitState(_options.seed);
 }
@@ -357,8 +392,14 @@ bool LevelSession::Restart(std::string& error) {
         return false;
     }
     if (_options.simulation) {
-        TearDownForRebuild();
-        if (!BuildPlayScene(error)) return false;
+        if (!RewindPlayScene()) {
+            TearDownForRebuild();
+            if (!BuildPlayScene(error)) return false;
+            for (engine::Scene* scene : _app->world().scenes().LoadedScenes()) {
+                for (engine::GameObject* root : scene->Roots()) _playSceneObjects.emplace_back(root);
+            }
+            _built = true;
+        }
     } else if (LevelManager* old = level()) {
         old->CleanUpLevel();
         engine::GameObject::Destroy(_levelObject);
@@ -437,15 +478,25 @@ void LevelSession::Update() {
             PressAndRelease(_queued[_fired]);
             ++_fired;
             _idleFrames = 0;
+            _quietFrames = 0;
         }
         return;
     }
     _idleFrames = Idle() ? _idleFrames + 1 : 0;
+    _quietFrames = ShotPlayedOut() ? _quietFrames + 1 : 0;
+}
+
+bool LevelSession::ShotPlayedOut() const {
+    Hero* hero = LevelManager::GetHero();
+    if (ExplodingBarrel::AnyBurning()) return false;
+    return !hero || (!hero->IsBulletActive() && !hero->IsMoving());
 }
 
 bool LevelSession::Settled() const {
     if (_idleFrames > SETTLE_FRAMES) return true;
-    if (!_options.simulation || _idleFrames <= QUICK_SETTLE_FRAMES) return false;
+    // A simulation does not wait for the hero to be ready to aim again once
+    // the script is spent: no shot follows, and the wait changes nothing else.
+    if (!_options.simulation || _quietFrames <= QUICK_SETTLE_FRAMES) return false;
     // Idle with nothing dynamic awake: only a kinematic mover (a platform, a
     // patrolling zombie's path) could still change anything, and those wait
     // for the next shot.
@@ -458,6 +509,7 @@ LevelSession::Outcome LevelSession::PlayToEnd(float maxGameSeconds) {
     if (_outcome == Outcome::Unfinished) {
         _outcome = Outcome::Running;
         _idleFrames = 0;
+        _quietFrames = 0;
     }
     const double until = engine::Time::GameTime() + maxGameSeconds;
     while (_outcome == Outcome::Running && engine::Time::GameTime() < until) {

@@ -10,6 +10,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/platform/PreferenceStore.h"
 
 namespace Kestrune {
@@ -41,10 +42,11 @@ public:
         // the wipe), with a game manager loading the levels as the game does.
         bool withInterface = false;
         // For the solver's trials: every file is read once and kept, each
-        // Restart builds the play scene and the level again on a new physics
-        // world and a clock from zero (so a trial plays exactly as in a fresh
+        // Restart builds the level again on a new physics world and a clock
+        // from zero, in a play scene and pools kept from the first run but put
+        // back as they were made (so a trial plays exactly as in a fresh
         // session, whatever ran before it), and a spent script ends as soon as
-        // the hero is idle and nothing falls or rolls any more.
+        // its last shot has played out and nothing falls or rolls any more.
         bool simulation = false;
     };
 
@@ -106,12 +108,22 @@ public:
 private:
     void Update();
     bool Idle() const;
+    // No bullet flying, no barrel burning, the hero not walking: only the
+    // hero's getting ready for another shot may still run.
+    bool ShotPlayedOut() const;
     void PressAndRelease(float degrees);
     void BeginRun();
     bool StartInterface(std::string& error);
     bool BuildPlayScene(std::string& error);
     // Simulation: everything of the last run gone, as in a new application.
     void TearDownForRebuild();
+    // Simulation: the last run's level and what it made gone, the play scene
+    // and the pools back as just built. False when they cannot be (something
+    // of theirs was destroyed): then only a rebuild gives a fresh start.
+    bool RewindPlayScene();
+    // Simulation: what every run starts over with, a new physics world, clock
+    // and input. False, the physics world kept, when bodies are still in it.
+    bool ResetWorldForRun();
     bool Settled() const;
 
     Options _options;
@@ -119,6 +131,8 @@ private:
     std::filesystem::path _ownedFolder;
     std::string _levelPath;
     bool _built = false;  // simulation: the play scene of the last run stands
+    // Simulation: the play scene's own objects and the pools, kept between runs.
+    std::vector<engine::Ref<engine::GameObject>> _playSceneObjects;
     std::shared_ptr<LevelGroupType> _group;
     std::shared_ptr<LevelSubGroupData> _subGroup;
     engine::GameObject* _levelObject = nullptr;
@@ -128,6 +142,7 @@ private:
     Outcome _outcome = Outcome::Running;
     int _stars = 0;
     int _idleFrames = 0;
+    int _quietFrames = 0;  // frames with the last shot played out, the hero ready or not
     bool _leftLevel = false;
     std::shared_ptr<engine::PreferenceStore> _previousPreferences;
     struct Listener;

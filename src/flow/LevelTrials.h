@@ -11,7 +11,7 @@ namespace Kestrune {
 class LevelSession;
 
 // Plays shot sequences on one level in a simulation session (files read once,
-// every trial built afresh, see LevelSession::Options::simulation) and says
+// every trial started as in a fresh session, see LevelSession::Options::simulation) and says
 // how each ended. A batch can be spread over worker processes: each is a copy
 // of this one with the level already loaded, so each has its own world, and a
 // trial's result depends only on its shots, never on which worker played it

@@ -63,6 +63,12 @@ void GameCamera::UpdateShake(float deltaTime) {
     }
 }
 
+void GameCamera::StopShakes() {
+    smallShakeElapsedTime = mediumShakeElapsedTime = largeShakeElapsedTime = 0.0f;
+    _amplitudeGain = _frequencyGain = 0.0f;
+    if (_noise) _noise->Rewind();
+}
+
 void GameCamera::Awake() {
     if (_instance) return;
     _instance = engine::Ref<GameCamera>(this);

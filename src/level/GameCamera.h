@@ -54,6 +54,8 @@ public:
 
     // Runs the countdowns by `deltaTime` seconds and works out the gains.
     void UpdateShake(float deltaTime);
+    // No shake running and the noise at its start, as on a camera just made.
+    void StopShakes();
 
     void Awake() override;
     void Update() override;

@@ -113,6 +113,41 @@ TEST(LevelTrials, ResultsDoNotDependOnTheWorkers) {
     EXPECT_GT(damaged, 0) << "no trial hit the zombie: the batch shows nothing";
 }
 
+// A trial plays as it would first in a fresh session, after whatever the
+// session played before: the level, the play scene and the pools start over
+// as just built (here after trials that hit, broke a block and took ammo).
+TEST(LevelTrials, ATrialPlaysAsInAFreshSession) {
+    struct Case {
+        const char* level;
+        std::vector<std::vector<float>> batch;
+    };
+    std::vector<std::vector<float>> sweep;
+    for (int i = 0; i < 36; ++i) sweep.push_back({-180.0f + 10.0f * static_cast<float>(i)});
+    for (const Case& c : {Case{"Graveyard/BlockFirst", sweep}, Case{"Graveyard/AmmoFirst", sweep}}) {
+        LevelTrials::Options options;
+        options.resourceRoots = Roots();
+        LevelTrials kept(options);
+        std::string error;
+        ASSERT_TRUE(kept.Load(c.level, error)) << error;
+        const auto results = kept.PlayAll(c.batch);
+        // The trials right after one that changed the level, replayed first in a session of their own.
+        std::vector<size_t> after;
+        for (size_t k = 1; k < results.size() && after.size() < 3; ++k) {
+            const auto& r = results[k - 1];
+            if (r.objectsChanged > 0 || r.ammoGained > 0 || r.damageDealt > 0 || r.zombiesKilled > 0)
+                after.push_back(k);
+        }
+        EXPECT_FALSE(after.empty()) << c.level << ": no trial changed the level, the batch shows nothing";
+        for (size_t k : after) {
+            LevelTrials fresh(options);
+            ASSERT_TRUE(fresh.Load(c.level, error)) << error;
+            const LevelTrials::Result first = fresh.Play(c.batch[k]);
+            EXPECT_TRUE(first == results[k]) << c.level << " trial " << k;
+            EXPECT_EQ(first.shotsUsed, results[k].shotsUsed) << c.level << " trial " << k;
+        }
+    }
+}
+
 // What `kestrune verify` and the corpus test pass: a win within the
 // three-star budget; one shot over it fails; a budget looser than the
 // solution is worth a warning.

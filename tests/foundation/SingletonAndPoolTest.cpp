@@ -137,4 +137,36 @@ TEST(ObjectPool, ReusedInstancesAwakeOnceAndLeaveTheirSetsWhenReleased) {
     EXPECT_FALSE(stranger);
 }
 
+// Rewound, a pool hands out the same instances in the same order as just
+// after Prepare, whatever was spawned, released or made extra since; one
+// that lost a prepared instance says it cannot.
+TEST(ObjectPool, RewoundPoolsSpawnAsJustPrepared) {
+    engine::Application app(testing_support::FixtureConfig());
+    auto settings = app.resources().Load<ObjectPoolSettings>("Foundation/PoolSettings");
+    ASSERT_TRUE(settings);
+    settings->WarmUp();
+    auto coin = settings->GetSpawnObject("Coin");
+    ASSERT_TRUE(coin);
+    std::vector<GameObject*> fresh;
+    for (int i = 0; i < 2; ++i) fresh.push_back(engine::ObjectPool::Spawn(coin, {}, 0));
+    engine::ObjectPool::ReleaseAll();
+
+    // Released in another order, and one made beyond the prepared two.
+    GameObject* a = engine::ObjectPool::Spawn(coin, {}, 0);
+    GameObject* b = engine::ObjectPool::Spawn(coin, {}, 0);
+    engine::Ref<GameObject> extra(engine::ObjectPool::Spawn(coin, {}, 0));
+    engine::ObjectPool::Release(b);
+    engine::ObjectPool::Release(a);
+    EXPECT_TRUE(engine::ObjectPool::RewindToPrepared());
+    app.StepFrame();
+    EXPECT_FALSE(extra) << "the extra instance is kept";
+    EXPECT_EQ(engine::ObjectPool::FreeCount(coin), 2);
+    EXPECT_EQ(engine::ObjectPool::SpawnedCount(coin), 0);
+    for (GameObject* expected : fresh) EXPECT_EQ(engine::ObjectPool::Spawn(coin, {}, 0), expected);
+
+    GameObject::Destroy(fresh[0]);
+    app.StepFrame();
+    EXPECT_FALSE(engine::ObjectPool::RewindToPrepared());
+}
+
 }  // namespace

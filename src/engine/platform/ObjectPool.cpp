@@ -22,6 +22,8 @@ public:
         std::shared_ptr<Template> source;
         std::vector<Ref<GameObject>> free;
         std::vector<Ref<GameObject>> spawned;
+        int prepared = 0;             // the most instances asked for up front
+        uint64_t lastPreparedId = 0;  // instances made later are extras of a busy moment
     };
     std::map<const Template*, Pool> pools;
     struct Owner {
@@ -67,10 +69,12 @@ void ObjectPool::Prepare(const std::shared_ptr<Template>& source, int count) {
     ObjectPoolHolder* holder = ObjectPoolHolder::Get();
     auto& pool = holder->PoolFor(source);
     Prune(pool.free);
+    pool.prepared = std::max(pool.prepared, count);
     for (int i = static_cast<int>(pool.free.size()); i < count; ++i) {
         GameObject* go = holder->Make(pool);
         if (!go) return;  // the template is broken; its errors are logged
         pool.free.emplace_back(go);
+        pool.lastPreparedId = go->InstanceId();
     }
     // Spawning every prepared instance then needs no room in the spawned list.
     pool.spawned.reserve(pool.spawned.size() + pool.free.size());
@@ -126,6 +130,27 @@ void ObjectPool::ReleaseAll() {
         }
     }
     for (GameObject* go : all) Release(go);
+}
+
+bool ObjectPool::RewindToPrepared() {
+    ReleaseAll();
+    ObjectPoolHolder* holder = ObjectPoolHolder::Get();
+    bool whole = true;
+    for (auto& [key, pool] : holder->pools) {
+        Prune(pool.free);
+        // Prepare pushes in the order it makes them, and Spawn takes from the back.
+        std::sort(pool.free.begin(), pool.free.end(), [](const Ref<GameObject>& a, const Ref<GameObject>& b) {
+            return a->InstanceId() < b->InstanceId();
+        });
+        while (!pool.free.empty() && pool.free.back()->InstanceId() > pool.lastPreparedId) {
+            GameObject* extra = pool.free.back().Get();
+            pool.free.pop_back();
+            holder->owner.erase(extra);
+            GameObject::Destroy(extra);
+        }
+        if (static_cast<int>(pool.free.size()) < pool.prepared) whole = false;
+    }
+    return whole;
 }
 
 int ObjectPool::FreeCount(const std::shared_ptr<Template>& source) {

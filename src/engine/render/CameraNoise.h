@@ -30,6 +30,8 @@ public:
     // The farthest the noise takes the camera at `gain` (each channel peaks
     // at its amplitude): what the drawing around the view must overscan by.
     Offset Reach(float gain) const;
+    // The noise back where it starts.
+    void Rewind() { _phase = 0.0; }
 
 private:
     double _phase = 0.0;  // in shakes
