@@ -4,6 +4,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/TriangleClip.h"
 
@@ -80,13 +81,60 @@ uint32_t Lerp(uint32_t c0, uint32_t c1, uint32_t w) {
 }
 
 // Neighbouring texels around `at` (texel units, centres at whole numbers), clamped to 0..size-1.
-void Neighbours(float at, int size, int& i0, int& i1, uint32_t& weight) {
+// i1 is i0 + 1 whenever the texture is two texels or more across: the last texel is all of the second.
+inline void Neighbours(float at, int size, int& i0, int& i1, uint32_t& weight) {
     const float last = static_cast<float>(size - 1);
     if (!(at > 0.0f)) at = 0.0f;  // NaN too
     if (at > last) at = last;
     i0 = static_cast<int>(at);
-    i1 = std::min(i0 + 1, size - 1);
     weight = static_cast<uint32_t>((at - static_cast<float>(i0)) * 256.0f);
+    if (i0 >= size - 1) {
+        i0 = std::max(size - 2, 0);
+        weight = size > 1 ? 256 : 0;
+    }
+    i1 = std::min(i0 + 1, size - 1);
+}
+
+// Four channels of two pixels side by side, 16 bits each: the rectangle path shades two pixels at a time.
+using Lanes = uint16_t __attribute__((vector_size(16)));
+using Bytes = uint8_t __attribute__((vector_size(8)));
+
+Lanes Widen(const uint32_t* twoPixels) {
+    Bytes b;
+    std::memcpy(&b, twoPixels, sizeof b);
+    return __builtin_convertvector(b, Lanes);
+}
+void Narrow(Lanes v, uint32_t* twoPixels) {
+    const Bytes b = __builtin_convertvector(v, Bytes);
+    std::memcpy(twoPixels, &b, sizeof b);
+}
+Lanes Splat(uint32_t v) {
+    return Lanes{} + static_cast<uint16_t>(v);
+}
+// x / 255 rounded, for x up to 255 * 255 in each lane.
+Lanes Div255(Lanes x) {
+    x += Splat(128);
+    return (x + (x >> 8)) >> 8;
+}
+
+// Two neighbouring pixels of a sampled row: bilinear texels, tinted unless `tint` is white, blended over
+// `out`.
+void ShadePair(const uint32_t* above, const uint32_t* below, Lanes keepY, Lanes takeY, const Lanes& first,
+               int firstTexel, const Lanes& second, int secondTexel, bool white, Lanes tint, uint32_t* out) {
+    const Lanes a = ((Widen(above + firstTexel) * keepY + Widen(below + firstTexel) * takeY) >> 8) * first;
+    const Lanes b = ((Widen(above + secondTexel) * keepY + Widen(below + secondTexel) * takeY) >> 8) * second;
+    Lanes texels = (__builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11) +
+                    __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15)) >>
+                   8;
+    if (!white) texels = Div255(texels * tint);
+    if (texels[3] == 255 && texels[7] == 255) {  // opaque: what is under them does not matter
+        Narrow(texels, out);
+        return;
+    }
+    const Lanes alpha = __builtin_shufflevector(texels, texels, 3, 3, 3, 3, 7, 7, 7, 7);
+    // The source's alpha lane reads as 255, so the result's alpha is alpha + dst alpha * (1 - alpha).
+    const Lanes source = texels | Lanes{0, 0, 0, 255, 0, 0, 0, 255};
+    Narrow(Div255(source * alpha + Widen(out) * (Splat(255) - alpha)), out);
 }
 
 uint32_t SampleBilinear(const PixelBuffer& t, float x, float y) {
@@ -244,8 +292,28 @@ bool SoftwareRasterizer::TryRectangle(const PixelBuffer* texture, std::span<cons
         Sample& s = _columns[x - x0];
         const double u = uLeft + (x + 0.5 - left) * uPerPixel - 0.5;
         Neighbours(static_cast<float>(u), texture->width, s.i0, s.i1, s.weight);
+        for (int k = 0; k < 8; ++k) s.lanes[k] = static_cast<uint16_t>(k < 4 ? 256 - s.weight : s.weight);
     }
     const bool white = packed == 0xFFFFFFFFu;
+    // Pairs of pixels read two texels side by side, which a texture one texel across does not have.
+    const bool pairs = texture->width >= 2 && texture->height >= 2;
+    const Lanes tint = Lanes{uint16_t(packed & 0xFF),
+                             uint16_t(packed >> 8 & 0xFF),
+                             uint16_t(packed >> 16 & 0xFF),
+                             uint16_t(packed >> 24),
+                             0,
+                             0,
+                             0,
+                             0} +
+                       Lanes{0,
+                             0,
+                             0,
+                             0,
+                             uint16_t(packed & 0xFF),
+                             uint16_t(packed >> 8 & 0xFF),
+                             uint16_t(packed >> 16 & 0xFF),
+                             uint16_t(packed >> 24)};
+    const size_t width = _columns.size();
     for (int y = y0; y < y1; ++y) {
         Sample row;
         Neighbours(static_cast<float>(vTop + (y + 0.5 - top) * vPerPixel - 0.5), texture->height, row.i0,
@@ -253,10 +321,23 @@ bool SoftwareRasterizer::TryRectangle(const PixelBuffer* texture, std::span<cons
         const uint32_t* above = texture->pixels + static_cast<size_t>(row.i0) * texture->stride;
         const uint32_t* below = texture->pixels + static_cast<size_t>(row.i1) * texture->stride;
         uint32_t* out = _target.pixels + y * stride + x0;
-        for (const Sample& s : _columns) {
+        size_t k = 0;
+        if (pairs) {
+            const Lanes keepY = Splat(256 - row.weight), takeY = Splat(row.weight);
+            for (; k + 1 < width; k += 2) {
+                const Sample& s0 = _columns[k];
+                const Sample& s1 = _columns[k + 1];
+                Lanes w0, w1;
+                std::memcpy(&w0, s0.lanes, sizeof w0);
+                std::memcpy(&w1, s1.lanes, sizeof w1);
+                ShadePair(above, below, keepY, takeY, w0, s0.i0, w1, s1.i0, white, tint, out + k);
+            }
+        }
+        for (; k < width; ++k) {
+            const Sample& s = _columns[k];
             uint32_t texel = Lerp(above[s.i0], above[s.i1], s.weight);
             if (row.weight) texel = Lerp(texel, Lerp(below[s.i0], below[s.i1], s.weight), row.weight);
-            Put(*out++, white ? texel : Modulate(texel, packed));
+            Put(out[k], white ? texel : Modulate(texel, packed));
         }
     }
     return true;

@@ -62,6 +62,8 @@ private:
     struct Sample {
         int i0 = 0, i1 = 0;   // neighbouring texels, clamped to the texture
         uint32_t weight = 0;  // of i1, 0..256
+        // The same weights, for both texels' four channels at once: 256 - weight four times, then weight.
+        alignas(16) uint16_t lanes[8] = {};
     };
 
     // Draws the two triangles starting at `first` as one rectangle when they make one.
