@@ -99,28 +99,30 @@ inline void Neighbours(float at, int size, int& i0, int& i1, uint32_t& weight) {
 using Lanes = uint16_t __attribute__((vector_size(16)));
 using Bytes = uint8_t __attribute__((vector_size(8)));
 
-Lanes Widen(const uint32_t* twoPixels) {
+[[gnu::always_inline]] inline Lanes Widen(const uint32_t* twoPixels) {
     Bytes b;
     std::memcpy(&b, twoPixels, sizeof b);
     return __builtin_convertvector(b, Lanes);
 }
-void Narrow(Lanes v, uint32_t* twoPixels) {
+[[gnu::always_inline]] inline void Narrow(Lanes v, uint32_t* twoPixels) {
     const Bytes b = __builtin_convertvector(v, Bytes);
     std::memcpy(twoPixels, &b, sizeof b);
 }
-Lanes Splat(uint32_t v) {
+[[gnu::always_inline]] inline Lanes Splat(uint32_t v) {
     return Lanes{} + static_cast<uint16_t>(v);
 }
 // x / 255 rounded, for x up to 255 * 255 in each lane.
-Lanes Div255(Lanes x) {
+[[gnu::always_inline]] inline Lanes Div255(Lanes x) {
     x += Splat(128);
     return (x + (x >> 8)) >> 8;
 }
 
 // Two neighbouring pixels of a sampled row: bilinear texels, tinted unless `tint` is white, blended over
 // `out`.
-void ShadePair(const uint32_t* above, const uint32_t* below, Lanes keepY, Lanes takeY, const Lanes& first,
-               int firstTexel, const Lanes& second, int secondTexel, bool white, Lanes tint, uint32_t* out) {
+[[gnu::always_inline]] inline void ShadePair(const uint32_t* above, const uint32_t* below, Lanes keepY,
+                                             Lanes takeY, const Lanes& first, int firstTexel,
+                                             const Lanes& second, int secondTexel, bool white, Lanes tint,
+                                             uint32_t* out) {
     const Lanes a = ((Widen(above + firstTexel) * keepY + Widen(below + firstTexel) * takeY) >> 8) * first;
     const Lanes b = ((Widen(above + secondTexel) * keepY + Widen(below + secondTexel) * takeY) >> 8) * second;
     Lanes texels = (__builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11) +
@@ -294,53 +296,47 @@ bool SoftwareRasterizer::TryRectangle(const PixelBuffer* texture, std::span<cons
         Neighbours(static_cast<float>(u), texture->width, s.i0, s.i1, s.weight);
         for (int k = 0; k < 8; ++k) s.lanes[k] = static_cast<uint16_t>(k < 4 ? 256 - s.weight : s.weight);
     }
-    const bool white = packed == 0xFFFFFFFFu;
     // Pairs of pixels read two texels side by side, which a texture one texel across does not have.
     const bool pairs = texture->width >= 2 && texture->height >= 2;
-    const Lanes tint = Lanes{uint16_t(packed & 0xFF),
-                             uint16_t(packed >> 8 & 0xFF),
-                             uint16_t(packed >> 16 & 0xFF),
-                             uint16_t(packed >> 24),
-                             0,
-                             0,
-                             0,
-                             0} +
-                       Lanes{0,
-                             0,
-                             0,
-                             0,
-                             uint16_t(packed & 0xFF),
-                             uint16_t(packed >> 8 & 0xFF),
-                             uint16_t(packed >> 16 & 0xFF),
-                             uint16_t(packed >> 24)};
-    const size_t width = _columns.size();
     for (int y = y0; y < y1; ++y) {
         Sample row;
         Neighbours(static_cast<float>(vTop + (y + 0.5 - top) * vPerPixel - 0.5), texture->height, row.i0,
                    row.i1, row.weight);
-        const uint32_t* above = texture->pixels + static_cast<size_t>(row.i0) * texture->stride;
-        const uint32_t* below = texture->pixels + static_cast<size_t>(row.i1) * texture->stride;
-        uint32_t* out = _target.pixels + y * stride + x0;
-        size_t k = 0;
-        if (pairs) {
-            const Lanes keepY = Splat(256 - row.weight), takeY = Splat(row.weight);
-            for (; k + 1 < width; k += 2) {
-                const Sample& s0 = _columns[k];
-                const Sample& s1 = _columns[k + 1];
-                Lanes w0, w1;
-                std::memcpy(&w0, s0.lanes, sizeof w0);
-                std::memcpy(&w1, s1.lanes, sizeof w1);
-                ShadePair(above, below, keepY, takeY, w0, s0.i0, w1, s1.i0, white, tint, out + k);
-            }
-        }
-        for (; k < width; ++k) {
-            const Sample& s = _columns[k];
-            uint32_t texel = Lerp(above[s.i0], above[s.i1], s.weight);
-            if (row.weight) texel = Lerp(texel, Lerp(below[s.i0], below[s.i1], s.weight), row.weight);
-            Put(out[k], white ? texel : Modulate(texel, packed));
-        }
+        ShadeSampledRow(_columns.data(), _columns.size(),
+                        texture->pixels + static_cast<size_t>(row.i0) * texture->stride,
+                        texture->pixels + static_cast<size_t>(row.i1) * texture->stride, row.weight, pairs,
+                        packed, _target.pixels + y * stride + x0);
     }
     return true;
+}
+
+// x86 cores with wider vector instructions run the same lanes in fewer of them; picked once, at load.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("avx2", "default")))
+#endif
+void SoftwareRasterizer::ShadeSampledRow(const Sample* columns, size_t count, const uint32_t* above,
+                                         const uint32_t* below, uint32_t rowWeight, bool pairs, uint32_t color,
+                                         uint32_t* out) {
+    const bool white = color == 0xFFFFFFFFu;
+    const uint16_t r = color & 0xFF, g = color >> 8 & 0xFF, b = color >> 16 & 0xFF, a = color >> 24;
+    const Lanes tint{r, g, b, a, r, g, b, a};
+    size_t k = 0;
+    if (pairs) {
+        const Lanes keepY = Splat(256 - rowWeight), takeY = Splat(rowWeight);
+        for (; k + 1 < count; k += 2) {
+            Lanes w0, w1;
+            std::memcpy(&w0, columns[k].lanes, sizeof w0);
+            std::memcpy(&w1, columns[k + 1].lanes, sizeof w1);
+            ShadePair(above, below, keepY, takeY, w0, columns[k].i0, w1, columns[k + 1].i0, white, tint,
+                      out + k);
+        }
+    }
+    for (; k < count; ++k) {
+        const Sample& s = columns[k];
+        uint32_t texel = Lerp(above[s.i0], above[s.i1], s.weight);
+        if (rowWeight) texel = Lerp(texel, Lerp(below[s.i0], below[s.i1], s.weight), rowWeight);
+        Put(out[k], white ? texel : Modulate(texel, color));
+    }
 }
 
 void SoftwareRasterizer::DrawTriangle(const PixelBuffer* texture, const RenderVertex& a,

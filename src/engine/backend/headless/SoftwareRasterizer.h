@@ -66,6 +66,10 @@ private:
         alignas(16) uint16_t lanes[8] = {};
     };
 
+    // One row of a textured rectangle: `columns` across it, between the texel rows `above` and `below`.
+    static void ShadeSampledRow(const Sample* columns, size_t count, const uint32_t* above,
+                                const uint32_t* below, uint32_t rowWeight, bool pairs, uint32_t color,
+                                uint32_t* out);
     // Draws the two triangles starting at `first` as one rectangle when they make one.
     bool TryRectangle(const PixelBuffer* texture, std::span<const RenderVertex> vertices,
                       std::span<const int> indices, size_t first);
