@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <limits>
+
 #include "engine/backend/sdl/SdlRenderDevice.h"
 
 #include "engine/render/LineRenderer.h"
@@ -190,6 +192,21 @@ TEST(HeadlessFrame, AClipHoldsOnlyForTheDrawsMadeUnderIt) {
     EXPECT_TRUE(render_test::Near(f.device.PixelAt({45, 50}), Color::Red()));
     EXPECT_TRUE(render_test::Near(f.device.PixelAt({55, 50}), Color::Black()));
     EXPECT_TRUE(render_test::Near(f.device.PixelAt({55, 80}), Color::Blue()));
+}
+
+TEST(HeadlessFrame, ClipsAndSpacesOutOfRangeNeitherCrashNorSpillOver) {
+    DeviceFrame f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    f.device.BeginFrame(Color::Black());
+    f.device.SetCanvasSpace({std::numeric_limits<float>::infinity(), 100});  // ignored: still the layout
+    f.device.SetClipRect(engine::Rect{nan, 0, 50, 50});
+    f.device.FillRect({0, 0, 100, 100}, Color::Red());  // a clip that is not a number shows nothing
+    f.device.SetClipRect(engine::Rect{-1e30f, -1e30f, 3e30f, 3e30f});
+    f.device.FillRect({-1e30f, 50, 3e30f, 1e30f}, Color::Green());  // the bottom half, from far out
+    f.device.EndFrame();
+    EXPECT_TRUE(render_test::Near(f.device.PixelAt({10, 10}), Color::Black()));
+    EXPECT_TRUE(render_test::Near(f.device.PixelAt({0, 99}), Color::Green()));
+    EXPECT_TRUE(render_test::Near(f.device.PixelAt({99, 50}), Color::Green()));
 }
 
 TEST(HeadlessFrame, TheFrameIsClearedToTheBackgroundAndTheBarsToBlack) {

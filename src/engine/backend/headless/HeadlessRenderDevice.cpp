@@ -67,7 +67,7 @@ HeadlessRenderDevice::Placement HeadlessRenderDevice::Place(Vec2 logical) const 
 }
 
 void HeadlessRenderDevice::SetCanvasSpace(Vec2 size) {
-    if (!(size.x >= 1 && size.y >= 1)) return;
+    if (!(size.x >= 1 && size.y >= 1 && std::isfinite(size.x) && std::isfinite(size.y))) return;
     // A canvas size with the output's aspect fills it without bars.
     _space = Place({std::round(size.x), std::round(size.y)});
     _rasterizer.SetClip(_space.viewport);
@@ -89,10 +89,12 @@ void HeadlessRenderDevice::SetClipRect(const std::optional<Rect>& rect) {
     const double x0 = std::floor(rect->x), y0 = std::floor(rect->y);
     const double w = std::max(0.0, std::ceil(double(rect->x) + rect->width) - x0);
     const double h = std::max(0.0, std::ceil(double(rect->y) + rect->height) - y0);
-    auto pixels = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
-    const int left = pixels(std::floor(x0 * s)) + _space.offsetX;
-    const int top = pixels(std::floor(y0 * s)) + _space.offsetY;
-    const PixelRect clip{left, top, left + pixels(std::ceil(w * s)), top + pixels(std::ceil(h * s))};
+    // Edges held well outside any image before they become ints; a NaN edge shows nothing.
+    auto pixels = [](double v) { return v > -1e9 ? static_cast<int>(std::min(v, 1e9)) : -1000000000; };
+    const double left = std::floor(x0 * s) + _space.offsetX, top = std::floor(y0 * s) + _space.offsetY;
+    PixelRect clip{pixels(left), pixels(top), pixels(left + std::ceil(w * s)),
+                   pixels(top + std::ceil(h * s))};
+    if (std::isnan(left) || std::isnan(top) || std::isnan(w) || std::isnan(h)) clip = {};
     _rasterizer.SetClip({std::max(clip.x0, view.x0), std::max(clip.y0, view.y0), std::min(clip.x1, view.x1),
                          std::min(clip.y1, view.y1)});
 }
