@@ -6,8 +6,7 @@ namespace kestrune_bench {
 
 // Takes every draw and does nothing with it: what is left of a frame drawn
 // here is the engine's and the game's own work (culling, sorting, layout,
-// geometry), not the software rasteriser's, which allocates inside SDL for
-// every textured draw.
+// geometry), not the rasterizer's.
 class DiscardingDevice : public engine::RenderDevice {
 public:
     explicit DiscardingDevice(engine::Vec2 output = {540, 960}) : _output(output) {}

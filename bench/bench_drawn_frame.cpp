@@ -2,15 +2,15 @@
 // most live renderers once set up) headless at 540x960, with the
 // in-level interface and the first shot of its stored solution in flight, so
 // bullets, particles, lines, text and the HUD all draw. Each timed frame is a
-// logic step and the world drawn by the software renderer; the level is
+// logic step and the world drawn by the headless rasterizer; the level is
 // restarted and the shot fired again whenever the flight window is spent.
 //
 // Reports the median frame (target <= 3.0 ms), its p99 against the median
 // (target <= 2), and the heap allocations the drawing makes per frame once
-// warm (target 0), leaving out those SDL's software rasteriser makes inside
-// its own blits (told apart by the library on the call stack, and printed
-// apart). The logic step's own allocations belong to the undrawn frame and
-// are printed apart too.
+// warm (target 0), those made inside SDL included (told apart by the library
+// on the call stack, and printed apart: nothing in the headless path should
+// reach SDL while drawing). The logic step's own allocations belong to the
+// undrawn frame and are printed apart too.
 //
 // KESTRUNE_ALLOC_TRACE=N prints the call stack of the first N counted
 // allocations to stderr, to find where they come from.
@@ -27,7 +27,7 @@
 #include "AllocationCounter.h"
 
 #include "engine/assets/Template.h"
-#include "engine/backend/sdl/SdlRenderDevice.h"
+#include "engine/backend/headless/HeadlessRenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "flow/LevelSession.h"
@@ -149,11 +149,12 @@ private:
 
 Busiest g_busiest;
 std::vector<double> g_frameMs;
-double g_drawAllocs = -1, g_drawSdlAllocs = 0, g_stepAllocs = 0, g_geometryCalls = 0;
+double g_drawAllocs = -1, g_drawSdlAllocs = 0, g_stepAllocs = 0, g_rectangles = 0, g_triangles = 0,
+       g_pixels = 0;
 
-uint64_t GeometryCalls() {
-    auto* sdl = dynamic_cast<engine::SdlRenderDevice*>(engine::RenderSystem::Current()->device());
-    return sdl ? sdl->GeometryCalls() : 0;
+const engine::SoftwareRasterizer* Rasterizer() {
+    auto* headless = dynamic_cast<engine::HeadlessRenderDevice*>(engine::RenderSystem::Current()->device());
+    return headless ? &headless->rasterizer() : nullptr;
 }
 
 void BM_DrawnFrame(benchmark::State& state) {
@@ -187,7 +188,10 @@ void BM_DrawnFrame(benchmark::State& state) {
     // Counted apart over one whole flight after the warm-up.
     play.Restart();
     long frames = 0;
-    const uint64_t callsBefore = GeometryCalls();
+    const engine::SoftwareRasterizer* raster = Rasterizer();
+    const uint64_t rectanglesBefore = raster ? raster->RectanglesDrawn() : 0;
+    const uint64_t trianglesBefore = raster ? raster->TrianglesDrawn() : 0;
+    const uint64_t pixelsBefore = raster ? raster->PixelsShaded() : 0;
     AttributedAllocations drawing, stepping;
     while (!play.FlightSpent()) {
         const AttributedAllocations step = CountAttributed([&] { play.Step(); });
@@ -200,7 +204,11 @@ void BM_DrawnFrame(benchmark::State& state) {
     g_drawAllocs = static_cast<double>(drawing.all) / frames;
     g_drawSdlAllocs = static_cast<double>(drawing.inSdl) / frames;
     g_stepAllocs = static_cast<double>(stepping.all) / frames;
-    g_geometryCalls = static_cast<double>(GeometryCalls() - callsBefore) / frames;
+    if (raster) {
+        g_rectangles = static_cast<double>(raster->RectanglesDrawn() - rectanglesBefore) / frames;
+        g_triangles = static_cast<double>(raster->TrianglesDrawn() - trianglesBefore) / frames;
+        g_pixels = static_cast<double>(raster->PixelsShaded() - pixelsBefore) / frames;
+    }
     state.counters["draw allocs/frame"] = g_drawAllocs;
     state.counters["step allocs/frame"] = g_stepAllocs;
 }
@@ -227,12 +235,11 @@ int main(int argc, char** argv) {
     if (g_drawAllocs >= 0) {
         std::printf("allocations per frame: drawing %.3f (of which inside SDL %.3f), logic step %.3f\n",
                     g_drawAllocs, g_drawSdlAllocs, g_stepAllocs);
-        std::printf("geometry calls handed to SDL per drawn frame: %.1f\n", g_geometryCalls);
+        std::printf("per drawn frame: %.1f rectangles, %.1f other triangles rasterized, %.0f pixels shaded\n",
+                    g_rectangles, g_triangles, g_pixels);
     }
     std::printf("figure: drawn_frame_median_ms %.3f target 3.0\n", median);
     std::printf("figure: drawn_frame_p99_over_median %.3f target 2.0\n", median > 0 ? p99 / median : 0.0);
-    // Ours: SDL's software rasteriser makes scratch surfaces inside every scaled, blended copy,
-    // which is the headless image's own cost and no part of the path a window draws through.
-    std::printf("figure: allocations_per_drawn_frame %.3f target 0\n", g_drawAllocs - g_drawSdlAllocs);
+    std::printf("figure: allocations_per_drawn_frame %.3f target 0\n", g_drawAllocs);
     return 0;
 }

@@ -150,7 +150,6 @@ int main(int argc, char** argv) {
             g_labelDrawAverage, g_labelDrawAllocations);
     }
     if (g_drawAllocations >= 0) {
-        // SDL's software renderer, which draws the headless image, allocates inside SDL_RenderGeometry.
         std::printf(
             "allocations per draw of an unchanged label into the headless image = %.3f (%ld in all)\n",
             g_drawAverage, g_drawAllocations);

@@ -3,10 +3,9 @@
 // such a frame makes once everything has been laid out and drawn once (target
 // 0). Every malloc-family call of the program is counted.
 //
-// Headless frames are drawn by SDL's software renderer, which makes scratch
-// surfaces of its own while it fills triangles; a device's GPU renderer does
-// not. An untimed pass after the timed one tells those apart from the
-// engine's and the game's own by the library on the call stack.
+// An untimed pass after the timed one tells allocations made inside SDL
+// (there should be none: the headless image is drawn by our own rasterizer)
+// apart from the engine's and the game's own by the library on the call stack.
 //
 // KESTRUNE_ALLOC_TRACE=N prints the call stack of the first N counted
 // allocations to stderr, to find where they come from.
@@ -127,8 +126,8 @@ int main(int argc, char** argv) {
     if (g_allocationsInAll >= 0) {
         std::printf("allocations per gallery frame while scrolling = %.3f (%ld in all)\n", g_perFrame,
                     g_allocationsInAll);
-        std::printf("  of which the engine and game make %.3f (target 0), SDL's software renderer %.3f\n",
-                    g_ownPerFrame, g_sdlPerFrame);
+        std::printf("  of which the engine and game make %.3f (target 0), inside SDL %.3f\n", g_ownPerFrame,
+                    g_sdlPerFrame);
     }
     // The busiest level's drawn-frame budget; undrawn, a third of it.
     const double drawn = reporter.Nanoseconds("BM_GalleryScrollingFrame");

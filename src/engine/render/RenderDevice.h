@@ -32,8 +32,9 @@ struct RenderQuad {
     Color color = Color::White();
 };
 
-// What every renderer draws through. The SDL window and the headless image
-// both implement it over an SDL_Renderer, so a frame drawn headless is the
+// What every renderer draws through. The SDL window implements it over an
+// SDL_Renderer and the headless image over a rasterizer of our own that
+// places and covers pixels the same way, so a frame drawn headless is the
 // frame a player sees. Coordinates are reference-layout pixels; the device
 // scales them to its real size.
 class RenderDevice {

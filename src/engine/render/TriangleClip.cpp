@@ -6,12 +6,17 @@
 namespace engine {
 namespace {
 
-RenderVertex Lerp(const RenderVertex& a, const RenderVertex& b, float t) {
+// In double: a corner a billion pixels out still lands on the bounds to well within a pixel.
+float Mix(float a, float b, double t) {
+    return static_cast<float>(a + (double(b) - a) * t);
+}
+
+RenderVertex Lerp(const RenderVertex& a, const RenderVertex& b, double t) {
     RenderVertex out;
-    out.position = a.position + (b.position - a.position) * t;
-    out.uv = a.uv + (b.uv - a.uv) * t;
-    out.color = {a.color.r + (b.color.r - a.color.r) * t, a.color.g + (b.color.g - a.color.g) * t,
-                 a.color.b + (b.color.b - a.color.b) * t, a.color.a + (b.color.a - a.color.a) * t};
+    out.position = {Mix(a.position.x, b.position.x, t), Mix(a.position.y, b.position.y, t)};
+    out.uv = {Mix(a.uv.x, b.uv.x, t), Mix(a.uv.y, b.uv.y, t)};
+    out.color = {Mix(a.color.r, b.color.r, t), Mix(a.color.g, b.color.g, t), Mix(a.color.b, b.color.b, t),
+                 Mix(a.color.a, b.color.a, t)};
     return out;
 }
 
@@ -36,7 +41,7 @@ Polygon ClipBy(const Polygon& in, Side side) {
     for (int i = 0; i < in.count; ++i) {
         const RenderVertex& a = in.v[i];
         const RenderVertex& b = in.v[(i + 1) % in.count];
-        const float da = side(a.position), db = side(b.position);
+        const double da = side(a.position), db = side(b.position);
         if (da >= 0) out.v[out.count++] = a;
         if ((da >= 0) != (db >= 0)) out.v[out.count++] = Lerp(a, b, da / (da - db));
     }
@@ -111,10 +116,10 @@ void ClipAndSplitTriangles(std::span<const RenderVertex> vertices, std::span<con
         piece.v[2] = c;
         piece.count = 3;
         if (!inside) {
-            piece = ClipBy(piece, [&](Vec2 p) { return p.x - left; });
-            piece = ClipBy(piece, [&](Vec2 p) { return right - p.x; });
-            piece = ClipBy(piece, [&](Vec2 p) { return p.y - top; });
-            piece = ClipBy(piece, [&](Vec2 p) { return bottom - p.y; });
+            piece = ClipBy(piece, [&](Vec2 p) { return double(p.x) - left; });
+            piece = ClipBy(piece, [&](Vec2 p) { return double(right) - p.x; });
+            piece = ClipBy(piece, [&](Vec2 p) { return double(p.y) - top; });
+            piece = ClipBy(piece, [&](Vec2 p) { return double(bottom) - p.y; });
         }
         // A fan over the convex piece; nothing is left of a triangle wholly outside.
         for (int i = 1; i + 1 < piece.count; ++i) emit.Split(piece.v[0], piece.v[i], piece.v[i + 1]);

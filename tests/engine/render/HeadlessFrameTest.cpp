@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
+#include <limits>
+
+#include "engine/backend/sdl/SdlRenderDevice.h"
+
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/RenderWorld.h"
@@ -131,18 +137,43 @@ struct DeviceFrame {
     }
 };
 
+// The window's device over SDL's software renderer, drawing into a surface, to count what reaches SDL.
+class SurfaceSdlDevice : public engine::SdlRenderDevice {
+public:
+    explicit SurfaceSdlDevice(SDL_Surface* surface)
+        : SdlRenderDevice(SDL_CreateSoftwareRenderer(surface), {100, 100}), _surface(surface) {}
+    ~SurfaceSdlDevice() override {
+        ReleaseGpuResources();
+        if (renderer()) SDL_DestroyRenderer(renderer());
+        SDL_FreeSurface(_surface);
+    }
+
+private:
+    SDL_Surface* _surface;
+};
+
 TEST(HeadlessFrame, DrawsOverOneTextureMergeOnlyWhileNeighboursInPaintersOrder) {
     DeviceFrame f;
-    f.device.BeginFrame(Color::Black());
-    const uint64_t before = f.device.GeometryCalls();
-    f.Square(f.white, {20, 20}, Color::Red());
-    f.Square(f.white, {60, 20}, Color::Red());    // merged with the one before
-    f.Square(f.other, {30, 30}, Color::Green());  // over the first
-    f.Square(f.white, {40, 40}, Color::Blue());   // over the green: not merged back into the red
-    f.device.FillRect({0, 80, 10, 10}, Color::White());
-    f.device.FillRect({20, 80, 10, 10}, Color::White());  // flat colours merge too
-    f.device.EndFrame();
-    EXPECT_EQ(f.device.GeometryCalls() - before, 4u);
+    SurfaceSdlDevice window(SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(window.renderer());
+    for (engine::RenderDevice* d :
+         {static_cast<engine::RenderDevice*>(&f.device), static_cast<engine::RenderDevice*>(&window)}) {
+        d->BeginFrame(Color::Black());
+        const uint64_t before = window.GeometryCalls();
+        auto square = [&](const std::shared_ptr<engine::Texture>& t, Vec2 center, Color color) {
+            d->DrawTexture(t.get(), {0, 0, 1, 1}, center, {20, 20}, 0, false, false, color);
+        };
+        square(f.white, {20, 20}, Color::Red());
+        square(f.white, {60, 20}, Color::Red());    // merged with the one before
+        square(f.other, {30, 30}, Color::Green());  // over the first
+        square(f.white, {40, 40}, Color::Blue());   // over the green: not merged back into the red
+        d->FillRect({0, 80, 10, 10}, Color::White());
+        d->FillRect({20, 80, 10, 10}, Color::White());  // flat colours merge too
+        d->EndFrame();
+        if (d == &window) {
+            EXPECT_EQ(window.GeometryCalls() - before, 4u);
+        }
+    }
     EXPECT_TRUE(render_test::Near(f.device.PixelAt({15, 15}), Color::Red()));
     EXPECT_TRUE(render_test::Near(f.device.PixelAt({25, 25}), Color::Green()));
     EXPECT_TRUE(render_test::Near(f.device.PixelAt({35, 35}), Color::Blue()));
@@ -161,6 +192,21 @@ TEST(HeadlessFrame, AClipHoldsOnlyForTheDrawsMadeUnderIt) {
     EXPECT_TRUE(render_test::Near(f.device.PixelAt({45, 50}), Color::Red()));
     EXPECT_TRUE(render_test::Near(f.device.PixelAt({55, 50}), Color::Black()));
     EXPECT_TRUE(render_test::Near(f.device.PixelAt({55, 80}), Color::Blue()));
+}
+
+TEST(HeadlessFrame, ClipsAndSpacesOutOfRangeNeitherCrashNorSpillOver) {
+    DeviceFrame f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    f.device.BeginFrame(Color::Black());
+    f.device.SetCanvasSpace({std::numeric_limits<float>::infinity(), 100});  // ignored: still the layout
+    f.device.SetClipRect(engine::Rect{nan, 0, 50, 50});
+    f.device.FillRect({0, 0, 100, 100}, Color::Red());  // a clip that is not a number shows nothing
+    f.device.SetClipRect(engine::Rect{-1e30f, -1e30f, 3e30f, 3e30f});
+    f.device.FillRect({-1e30f, 50, 3e30f, 1e30f}, Color::Green());  // the bottom half, from far out
+    f.device.EndFrame();
+    EXPECT_TRUE(render_test::Near(f.device.PixelAt({10, 10}), Color::Black()));
+    EXPECT_TRUE(render_test::Near(f.device.PixelAt({0, 99}), Color::Green()));
+    EXPECT_TRUE(render_test::Near(f.device.PixelAt({99, 50}), Color::Green()));
 }
 
 TEST(HeadlessFrame, TheFrameIsClearedToTheBackgroundAndTheBarsToBlack) {

@@ -40,6 +40,7 @@ TEST(ClipAndSplitTriangles, KeepsOnlyWhatLiesInsideInPiecesNoLargerThanTheLimit)
              Case{"inside and small: untouched", {10, 10}, 20, 1000, 400},
              Case{"inside but large: split", {0, 0}, 100, 500, 10000},
              Case{"far outside on every side: clipped to the bounds", {-1e6f, -1e6f}, 3e6f, 1e9f, 20000},
+             Case{"a billion out: the cut still lands on the bounds", {-1e9f, -1e9f}, 3e9f, 1e9f, 20000},
              Case{"straddling one corner", {50, 150}, 100, 1e9f, 2500},
              Case{"wholly outside: nothing", {300, 300}, 10, 1e9f, 0},
          }) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include "engine/app/Application.h"
 #include "engine/backend/headless/HeadlessRenderDevice.h"
 #include "engine/core/GameObject.h"

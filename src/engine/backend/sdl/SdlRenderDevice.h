@@ -14,7 +14,7 @@ namespace engine {
 
 // RenderDevice over an SDL_Renderer: textures are uploaded on first use and
 // dropped once their Texture asset is gone (text comes as triangles over glyph
-// atlas pages, which are textures like any other). The window and the headless image both build on it.
+// atlas pages, which are textures like any other). The window draws through it.
 //
 // Draws are batched: consecutive triangles over the same texture (or none)
 // collect in buffers kept between frames and reach SDL as one geometry call
