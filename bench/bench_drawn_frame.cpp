@@ -150,7 +150,7 @@ private:
 Busiest g_busiest;
 std::vector<double> g_frameMs;
 double g_drawAllocs = -1, g_drawSdlAllocs = 0, g_stepAllocs = 0, g_rectangles = 0, g_triangles = 0,
-       g_pixels = 0;
+       g_pixels = 0, g_repeatedPixels = 0;
 
 const engine::SoftwareRasterizer* Rasterizer() {
     auto* headless = dynamic_cast<engine::HeadlessRenderDevice*>(engine::RenderSystem::Current()->device());
@@ -192,6 +192,7 @@ void BM_DrawnFrame(benchmark::State& state) {
     const uint64_t rectanglesBefore = raster ? raster->RectanglesDrawn() : 0;
     const uint64_t trianglesBefore = raster ? raster->TrianglesDrawn() : 0;
     const uint64_t pixelsBefore = raster ? raster->PixelsShaded() : 0;
+    const uint64_t repeatedBefore = raster ? raster->PixelsRepeated() : 0;
     AttributedAllocations drawing, stepping;
     while (!play.FlightSpent()) {
         const AttributedAllocations step = CountAttributed([&] { play.Step(); });
@@ -208,6 +209,7 @@ void BM_DrawnFrame(benchmark::State& state) {
         g_rectangles = static_cast<double>(raster->RectanglesDrawn() - rectanglesBefore) / frames;
         g_triangles = static_cast<double>(raster->TrianglesDrawn() - trianglesBefore) / frames;
         g_pixels = static_cast<double>(raster->PixelsShaded() - pixelsBefore) / frames;
+        g_repeatedPixels = static_cast<double>(raster->PixelsRepeated() - repeatedBefore) / frames;
     }
     state.counters["draw allocs/frame"] = g_drawAllocs;
     state.counters["step allocs/frame"] = g_stepAllocs;
@@ -235,8 +237,10 @@ int main(int argc, char** argv) {
     if (g_drawAllocs >= 0) {
         std::printf("allocations per frame: drawing %.3f (of which inside SDL %.3f), logic step %.3f\n",
                     g_drawAllocs, g_drawSdlAllocs, g_stepAllocs);
-        std::printf("per drawn frame: %.1f rectangles, %.1f other triangles rasterized, %.0f pixels shaded\n",
-                    g_rectangles, g_triangles, g_pixels);
+        std::printf(
+            "per drawn frame: %.1f rectangles, %.1f other triangles rasterized, %.0f pixels shaded, "
+            "%.0f copied from a still picture drawn as the frame before\n",
+            g_rectangles, g_triangles, g_pixels, g_repeatedPixels);
     }
     std::printf("figure: drawn_frame_median_ms %.3f target 3.0\n", median);
     std::printf("figure: drawn_frame_p99_over_median %.3f target 2.0\n", median > 0 ? p99 / median : 0.0);

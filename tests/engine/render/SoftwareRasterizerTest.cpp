@@ -208,5 +208,49 @@ TEST(SoftwareRasterizer, TheRectanglePathDrawsWhatItsTrianglesWould) {
     EXPECT_EQ(covered, 30 * 21);  // pixel centres 3.5 .. 32.5 and 3.5 .. 23.5
 }
 
+// A large opaque picture drawn again as it was is copied from last time; a
+// changed picture, a changed place or a see-through picture is sampled afresh,
+// and every one comes out as sampling it would.
+TEST(SoftwareRasterizer, ALargeOpaquePictureDrawnAgainAsItWasIsCopied) {
+    Image picture(2, 2, {Rgba(255, 0, 0), Rgba(0, 255, 0), Rgba(0, 0, 255), Rgba(255, 255, 255)});
+    picture.buffer.identity = 7;
+    Image glass(2, 2, {Rgba(255, 0, 0, 128), Rgba(0, 255, 0), Rgba(0, 0, 255), Rgba(255, 255, 255)});
+    glass.buffer.identity = 8;
+    const Rect whole{0, 0, Target::W, Target::H};
+    auto drawn = [&](const Image& image, Rect where, Color under) {
+        Target fresh;
+        fresh.raster.Fill({0, 0, Target::W, Target::H}, under);
+        fresh.Quad(where, Color::White(), &image.buffer);
+        return fresh.block;
+    };
+
+    Target t;
+    t.Quad(whole, Color::White(), &picture.buffer);
+    EXPECT_EQ(t.raster.RectanglesRepeated(), 0u);
+    t.raster.Fill({0, 0, Target::W, Target::H}, Color::Black());
+    t.Quad(whole, Color::White(), &picture.buffer);
+    EXPECT_EQ(t.raster.RectanglesRepeated(), 1u);
+    EXPECT_EQ(t.raster.PixelsRepeated(), uint64_t(Target::W * Target::H));
+    EXPECT_EQ(t.block, drawn(picture, whole, Color::Black()));
+
+    picture.pixels[0] = Rgba(9, 9, 9);
+    ++picture.buffer.version;
+    t.Quad(whole, Color::White(), &picture.buffer);
+    EXPECT_EQ(t.raster.RectanglesRepeated(), 1u) << "the picture changed";
+    EXPECT_EQ(t.block, drawn(picture, whole, Color::Black()));
+
+    const Rect moved{0.5f, 0, Target::W, Target::H};
+    t.Quad(moved, Color::White(), &picture.buffer);
+    EXPECT_EQ(t.raster.RectanglesRepeated(), 1u) << "drawn somewhere else";
+
+    for (Color under : {Color::Black(), Color{0.8f, 0.1f, 0.1f, 1}}) {
+        t.raster.Fill({0, 0, Target::W, Target::H}, under);
+        t.Quad(whole, Color::White(), &glass.buffer);
+        EXPECT_EQ(t.block, drawn(glass, whole, under)) << "what shows through it changed";
+    }
+    EXPECT_EQ(t.raster.RectanglesRepeated(), 1u);
+    EXPECT_TRUE(t.BorderUntouched());
+}
+
 }  // namespace
 }  // namespace engine

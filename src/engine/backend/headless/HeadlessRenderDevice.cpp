@@ -140,6 +140,8 @@ void HeadlessRenderDevice::DrawTriangles(const Texture* texture, std::span<const
     if (texture) {
         pixels = PixelsOf(surface);
         if (!pixels.pixels) return;  // an empty texture, or one whose pixels could not be read
+        pixels.identity = texture->InstanceId();
+        pixels.version = texture->version();
     }
     _outputVertices.resize(vertices.size());
     const float s = _space.scale;
@@ -149,7 +151,12 @@ void HeadlessRenderDevice::DrawTriangles(const Texture* texture, std::span<const
         _outputVertices[i].position = vertices[i].position * s + offset;
     }
     const bool locked = surface && SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
-    if (locked) pixels = PixelsOf(surface);
+    if (locked) {
+        const PixelBuffer unlocked = pixels;
+        pixels = PixelsOf(surface);
+        pixels.identity = unlocked.identity;
+        pixels.version = unlocked.version;
+    }
     _rasterizer.DrawTriangles(texture ? &pixels : nullptr, _outputVertices, indices.first(count));
     if (locked) SDL_UnlockSurface(surface);
 }

@@ -119,7 +119,7 @@ using Bytes = uint8_t __attribute__((vector_size(8)));
 
 // Two neighbouring pixels of a sampled row: bilinear texels, tinted unless `tint` is white, blended over
 // `out`.
-[[gnu::always_inline]] inline void ShadePair(const uint32_t* above, const uint32_t* below, Lanes keepY,
+[[gnu::always_inline]] inline bool ShadePair(const uint32_t* above, const uint32_t* below, Lanes keepY,
                                              Lanes takeY, const Lanes& first, int firstTexel,
                                              const Lanes& second, int secondTexel, bool white, Lanes tint,
                                              uint32_t* out) {
@@ -131,12 +131,13 @@ using Bytes = uint8_t __attribute__((vector_size(8)));
     if (!white) texels = Div255(texels * tint);
     if (texels[3] == 255 && texels[7] == 255) {  // opaque: what is under them does not matter
         Narrow(texels, out);
-        return;
+        return true;
     }
     const Lanes alpha = __builtin_shufflevector(texels, texels, 3, 3, 3, 3, 7, 7, 7, 7);
     // The source's alpha lane reads as 255, so the result's alpha is alpha + dst alpha * (1 - alpha).
     const Lanes source = texels | Lanes{0, 0, 0, 255, 0, 0, 0, 255};
     Narrow(Div255(source * alpha + Widen(out) * (Splat(255) - alpha)), out);
+    return false;
 }
 
 uint32_t SampleBilinear(const PixelBuffer& t, float x, float y) {
@@ -174,6 +175,7 @@ struct SoftwareRasterizer::Corner {
 
 void SoftwareRasterizer::SetTarget(PixelBuffer target) {
     _target = target;
+    _still.valid = false;
     SetClip({0, 0, target.width, target.height});
 }
 
@@ -265,8 +267,22 @@ bool SoftwareRasterizer::TryRectangle(const PixelBuffer* texture, std::span<cons
     y0 = std::max(y0, _clip.y0);
     y1 = std::min(y1, _clip.y1);
     if (x0 >= x1 || y0 >= y1) return true;
-    _pixels += uint64_t(x1 - x0) * uint64_t(y1 - y0);
     const uint32_t packed = Pack(color);
+    // A quarter of the target or more, and a picture that says which it is: worth keeping as drawn.
+    const uint64_t area = uint64_t(x1 - x0) * uint64_t(y1 - y0);
+    const bool large =
+        texture && texture->identity != 0 && area * 4 >= uint64_t(_target.width) * uint64_t(_target.height);
+    RectangleKey key;
+    if (large) {
+        key = {texture->identity,
+               texture->version,
+               Rect{at[0]->uv.x, at[0]->uv.y, at[3]->uv.x - at[0]->uv.x, at[3]->uv.y - at[0]->uv.y},
+               Rect{left, top, right - left, bottom - top},
+               packed,
+               {x0, y0, x1, y1}};
+        if (CopyStill(key)) return true;
+    }
+    _pixels += area;
     const size_t stride = static_cast<size_t>(_target.stride);
 
     if (!texture) {
@@ -298,25 +314,52 @@ bool SoftwareRasterizer::TryRectangle(const PixelBuffer* texture, std::span<cons
     }
     // Pairs of pixels read two texels side by side, which a texture one texel across does not have.
     const bool pairs = texture->width >= 2 && texture->height >= 2;
+    bool opaque = true;
     for (int y = y0; y < y1; ++y) {
         Sample row;
         Neighbours(static_cast<float>(vTop + (y + 0.5 - top) * vPerPixel - 0.5), texture->height, row.i0,
                    row.i1, row.weight);
-        ShadeSampledRow(_columns.data(), _columns.size(),
-                        texture->pixels + static_cast<size_t>(row.i0) * texture->stride,
-                        texture->pixels + static_cast<size_t>(row.i1) * texture->stride, row.weight, pairs,
-                        packed, _target.pixels + y * stride + x0);
+        opaque &= ShadeSampledRow(_columns.data(), _columns.size(),
+                                  texture->pixels + static_cast<size_t>(row.i0) * texture->stride,
+                                  texture->pixels + static_cast<size_t>(row.i1) * texture->stride, row.weight,
+                                  pairs, packed, _target.pixels + y * stride + x0);
     }
+    // Opaque all over, it came out the same whatever was under it.
+    if (large && opaque) KeepStill(key);
     return true;
+}
+
+bool SoftwareRasterizer::CopyStill(const RectangleKey& key) {
+    if (!_still.valid || !(_still.key == key)) return false;
+    const PixelRect& r = key.covered;
+    const size_t width = static_cast<size_t>(r.x1 - r.x0);
+    const uint32_t* from = _still.pixels.data();
+    for (int y = r.y0; y < r.y1; ++y, from += width)
+        std::memcpy(_target.pixels + static_cast<size_t>(y) * _target.stride + r.x0, from, width * 4);
+    ++_repeated;
+    _repeatedPixels += width * static_cast<size_t>(r.y1 - r.y0);
+    return true;
+}
+
+void SoftwareRasterizer::KeepStill(const RectangleKey& key) {
+    const PixelRect& r = key.covered;
+    const size_t width = static_cast<size_t>(r.x1 - r.x0);
+    _still.pixels.resize(width * static_cast<size_t>(r.y1 - r.y0));
+    uint32_t* to = _still.pixels.data();
+    for (int y = r.y0; y < r.y1; ++y, to += width)
+        std::memcpy(to, _target.pixels + static_cast<size_t>(y) * _target.stride + r.x0, width * 4);
+    _still.key = key;
+    _still.valid = true;
 }
 
 // x86 cores with wider vector instructions run the same lanes in fewer of them; picked once, at load.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target_clones("avx2", "default")))
 #endif
-void SoftwareRasterizer::ShadeSampledRow(const Sample* columns, size_t count, const uint32_t* above,
+bool SoftwareRasterizer::ShadeSampledRow(const Sample* columns, size_t count, const uint32_t* above,
                                          const uint32_t* below, uint32_t rowWeight, bool pairs, uint32_t color,
                                          uint32_t* out) {
+    bool opaque = true;
     const bool white = color == 0xFFFFFFFFu;
     const uint16_t r = color & 0xFF, g = color >> 8 & 0xFF, b = color >> 16 & 0xFF, a = color >> 24;
     const Lanes tint{r, g, b, a, r, g, b, a};
@@ -327,16 +370,19 @@ void SoftwareRasterizer::ShadeSampledRow(const Sample* columns, size_t count, co
             Lanes w0, w1;
             std::memcpy(&w0, columns[k].lanes, sizeof w0);
             std::memcpy(&w1, columns[k + 1].lanes, sizeof w1);
-            ShadePair(above, below, keepY, takeY, w0, columns[k].i0, w1, columns[k + 1].i0, white, tint,
-                      out + k);
+            opaque &= ShadePair(above, below, keepY, takeY, w0, columns[k].i0, w1, columns[k + 1].i0, white,
+                                tint, out + k);
         }
     }
     for (; k < count; ++k) {
         const Sample& s = columns[k];
         uint32_t texel = Lerp(above[s.i0], above[s.i1], s.weight);
         if (rowWeight) texel = Lerp(texel, Lerp(below[s.i0], below[s.i1], s.weight), rowWeight);
-        Put(out[k], white ? texel : Modulate(texel, color));
+        const uint32_t shaded = white ? texel : Modulate(texel, color);
+        opaque &= shaded >> 24 == 255;
+        Put(out[k], shaded);
     }
+    return opaque;
 }
 
 void SoftwareRasterizer::DrawTriangle(const PixelBuffer* texture, const RenderVertex& a,

@@ -14,12 +14,17 @@ struct PixelBuffer {
     int width = 0;
     int height = 0;
     int stride = 0;  // pixels from the start of one row to the next
+    // Which picture these pixels are and how often they changed, for telling
+    // a picture drawn again from one that merely shares its memory; 0: unknown.
+    uint64_t identity = 0;
+    uint64_t version = 0;
 };
 
 // The pixels [x0, x1) x [y0, y1).
 struct PixelRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    bool operator==(const PixelRect&) const = default;
 };
 
 // Draws triangles into a PixelBuffer the way the window's renderer does:
@@ -38,6 +43,10 @@ struct PixelRect {
 // samples each column and row once; opaque pixels are written without
 // reading what is under them. Scratch space is kept between calls, so
 // drawing allocates nothing once it has grown.
+//
+// A large opaque rectangle drawn again exactly as before (a still
+// background, frame after frame) is copied from the pixels it gave last
+// time instead of being sampled again: its result depends on nothing else.
 class SoftwareRasterizer {
 public:
     // Also lifts the clip.
@@ -56,6 +65,9 @@ public:
     uint64_t RectanglesDrawn() const { return _rectangles; }
     // Pixels shaded by either path (an opaque fill of the whole target not counted).
     uint64_t PixelsShaded() const { return _pixels; }
+    // Rectangles copied from the same rectangle drawn before, and their pixels (not among those shaded).
+    uint64_t RectanglesRepeated() const { return _repeated; }
+    uint64_t PixelsRepeated() const { return _repeatedPixels; }
 
 private:
     struct Corner;
@@ -66,10 +78,28 @@ private:
         alignas(16) uint16_t lanes[8] = {};
     };
 
+    // What makes a textured rectangle's pixels: equal keys draw equal pixels.
+    struct RectangleKey {
+        uint64_t identity = 0, version = 0;
+        Rect uv, bounds;
+        uint32_t color = 0;
+        PixelRect covered;
+        bool operator==(const RectangleKey&) const = default;
+    };
+    // The last large opaque rectangle drawn, as it came out.
+    struct StillRectangle {
+        RectangleKey key;
+        bool valid = false;
+        std::vector<uint32_t> pixels;  // its covered pixels, row after row
+    };
+
     // One row of a textured rectangle: `columns` across it, between the texel rows `above` and `below`.
-    static void ShadeSampledRow(const Sample* columns, size_t count, const uint32_t* above,
+    // False when some pixel of it was not opaque.
+    static bool ShadeSampledRow(const Sample* columns, size_t count, const uint32_t* above,
                                 const uint32_t* below, uint32_t rowWeight, bool pairs, uint32_t color,
                                 uint32_t* out);
+    bool CopyStill(const RectangleKey& key);
+    void KeepStill(const RectangleKey& key);
     // Draws the two triangles starting at `first` as one rectangle when they make one.
     bool TryRectangle(const PixelBuffer* texture, std::span<const RenderVertex> vertices,
                       std::span<const int> indices, size_t first);
@@ -80,11 +110,14 @@ private:
     PixelBuffer _target;
     PixelRect _clip;
     std::vector<Sample> _columns;  // the rectangle path's samples across a row
+    StillRectangle _still;
     std::vector<RenderVertex> _clippedVertices;
     std::vector<int> _clippedIndices;
     uint64_t _triangles = 0;
     uint64_t _rectangles = 0;
     uint64_t _pixels = 0;
+    uint64_t _repeated = 0;
+    uint64_t _repeatedPixels = 0;
 };
 
 }  // namespace engine
