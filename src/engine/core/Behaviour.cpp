@@ -19,6 +19,18 @@ void Behaviour::SetEnabled(bool value) {
     RefreshLive();
 }
 
+void Behaviour::FixedUpdate() {
+    _hooksNotOverridden |= 1u << FIXED_UPDATE;
+}
+
+void Behaviour::Update() {
+    _hooksNotOverridden |= 1u << UPDATE;
+}
+
+void Behaviour::LateUpdate() {
+    _hooksNotOverridden |= 1u << LATE_UPDATE;
+}
+
 void Behaviour::BecameLive() {
     if (!_started) World::Current()->QueueStart(this);
 }

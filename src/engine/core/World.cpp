@@ -12,7 +12,12 @@ World*& CurrentWorld() {
 }
 }  // namespace
 
-World::World() : _previous(CurrentWorld()) {
+World::World()
+    : _behaviours(Behaviour::ALL_SLOT),
+      _fixedUpdates(Behaviour::FIXED_UPDATE),
+      _updates(Behaviour::UPDATE),
+      _lateUpdates(Behaviour::LATE_UPDATE),
+      _previous(CurrentWorld()) {
     CurrentWorld() = this;
 }
 
@@ -86,28 +91,31 @@ void World::DeliverApplicationQuit() {
 void World::RunFixedUpdate() {
     FlushStarts();
     time.inFixedStep = true;
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b && b->IsLive() && b->_started && b->_wantsFrameCallbacks) b->FixedUpdate();
-    }
+    RunHook(_fixedUpdates, Behaviour::FIXED_UPDATE, &Behaviour::FixedUpdate);
     time.inFixedStep = false;
 }
 
 void World::RunUpdate() {
     FlushStarts();
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b && b->IsLive() && b->_started && b->_wantsFrameCallbacks) b->Update();
-    }
+    RunHook(_updates, Behaviour::UPDATE, &Behaviour::Update);
 }
 
 void World::RunLateUpdate() {
-    const size_t count = _behaviours.size();
+    RunHook(_lateUpdates, Behaviour::LATE_UPDATE, &Behaviour::LateUpdate);
+}
+
+void World::RunHook(UpdateList& list, size_t hookBit, void (Behaviour::*hook)()) {
+    // Index loop over a snapshot of the count: behaviours added by a hook get
+    // their first call next frame.
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b && b->IsLive() && b->_started && b->_wantsFrameCallbacks) b->LateUpdate();
+        Behaviour* b = list[i];
+        if (!b || !b->IsLive() || !b->_started) continue;
+        if (b->_hooksNotOverridden & (1u << hookBit)) {
+            list.Remove(b);
+            continue;
+        }
+        (b->*hook)();
     }
 }
 
@@ -136,32 +144,23 @@ void World::TearDownDestroyed() {
     _destroyComponents.clear();
     _destroyObjects.clear();
 
-    if (_holes > 64 && _holes * 2 > _behaviours.size()) {
-        size_t out = 0;
-        for (Behaviour* b : _behaviours) {
-            if (!b) continue;
-            b->_updateIndex = out;
-            _behaviours[out++] = b;
-        }
-        _behaviours.resize(out);
-        _holes = 0;
-    }
+    for (UpdateList* list : {&_behaviours, &_fixedUpdates, &_updates, &_lateUpdates}) list->CompactIfSparse();
 }
 
 void World::RegisterBehaviour(Behaviour* b) {
-    if (b->_registered) return;
-    b->_registered = true;
-    b->_updateIndex = _behaviours.size();
-    _behaviours.push_back(b);
+    if (_behaviours.Contains(b)) return;
+    _behaviours.Add(b);
+    if (!b->_wantsFrameCallbacks) return;
+    const auto join = [b](UpdateList& list, size_t hookBit) {
+        if (!(b->_hooksNotOverridden & (1u << hookBit))) list.Add(b);
+    };
+    join(_fixedUpdates, Behaviour::FIXED_UPDATE);
+    join(_updates, Behaviour::UPDATE);
+    join(_lateUpdates, Behaviour::LATE_UPDATE);
 }
 
 void World::UnregisterBehaviour(Behaviour* b) {
-    if (!b->_registered) return;
-    b->_registered = false;
-    if (b->_updateIndex < _behaviours.size() && _behaviours[b->_updateIndex] == b) {
-        _behaviours[b->_updateIndex] = nullptr;
-        ++_holes;
-    }
+    for (UpdateList* list : {&_behaviours, &_fixedUpdates, &_updates, &_lateUpdates}) list->Remove(b);
 }
 
 void World::QueueStart(Behaviour* b) {
@@ -188,8 +187,9 @@ GameObject* World::FindGameObject(std::string_view name) {
 }
 
 size_t World::LiveBehaviourCount() const {
-    return std::count_if(_behaviours.begin(), _behaviours.end(),
-                         [](Behaviour* b) { return b && b->IsLive(); });
+    size_t live = 0;
+    for (size_t i = 0; i < _behaviours.size(); ++i) live += _behaviours[i] && _behaviours[i]->IsLive();
+    return live;
 }
 
 }  // namespace engine

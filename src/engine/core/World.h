@@ -9,6 +9,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/UpdateList.h"
 
 namespace engine {
 
@@ -92,6 +93,8 @@ private:
     friend class Behaviour;
     friend class GameObject;
 
+    // Calls `hook` on the live, started behaviours of `list` that override it.
+    void RunHook(UpdateList& list, size_t hookBit, void (Behaviour::*hook)());
     void RegisterBehaviour(Behaviour* b);
     void UnregisterBehaviour(Behaviour* b);
     void QueueStart(Behaviour* b);
@@ -101,8 +104,14 @@ private:
 
     SceneManager _scenes;
     RoutineScheduler _routines;
-    std::vector<Behaviour*> _behaviours;  // creation order; null where one was removed
-    size_t _holes = 0;
+    // Every registered behaviour, in creation order: application events go to all.
+    UpdateList _behaviours;
+    // The behaviours whose type overrides the hook, found out on the first call
+    // (see Behaviour): most components have no per-frame work, and walking
+    // them every frame was a good part of a frame's cost.
+    UpdateList _fixedUpdates;
+    UpdateList _updates;
+    UpdateList _lateUpdates;
     std::vector<Ref<Behaviour>> _pendingStart;
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;

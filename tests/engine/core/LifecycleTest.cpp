@@ -137,6 +137,46 @@ TEST(Lifecycle, StartRunsOnceEvenAfterReenabling) {
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a.Awake"), 1);
 }
 
+// No per-frame hook of its own: the world stops calling it after the first frame.
+class Idle : public engine::Behaviour {};
+
+// Only Update: the other hooks' lists must drop it without losing its place in this one.
+class UpdatesOnly : public engine::Behaviour {
+public:
+    std::string tag;
+    void Update() override { g_log.push_back(tag + ".Update"); }
+};
+
+TEST(Lifecycle, FrameHooksReachOnlyTheirOverridersInCreationOrder) {
+    engine::ApplicationConfig config;
+    config.headlessFrameTime = 0.02f;
+    engine::Application app(config);
+    g_log.clear();
+    const size_t engineOwn = app.world().LiveBehaviourCount();
+    AddProbe(GameObject::Create("a"), "a");
+    // Enough idle ones that their lists are compacted when they go.
+    std::vector<GameObject*> idle;
+    for (int i = 0; i < 150; ++i) {
+        idle.push_back(GameObject::Create("idle"));
+        idle.back()->AddComponent<Idle>();
+    }
+    GameObject* b = GameObject::Create("b");
+    b->AddConfiguredComponent<UpdatesOnly>([](UpdatesOnly& u) { u.tag = "b"; });
+    AddProbe(GameObject::Create("c"), "c");
+    app.StepFrame();
+    g_log.clear();
+    for (GameObject* g : idle) GameObject::Destroy(g);
+    app.StepFrame();
+    EXPECT_EQ(app.world().LiveBehaviourCount(), engineOwn + 3);
+    AddProbe(GameObject::Create("d"), "d");
+    app.StepFrame();
+    EXPECT_EQ(g_log, (std::vector<std::string>{
+                         "a.FixedUpdate", "c.FixedUpdate", "a.Update",      "b.Update",     "c.Update",
+                         "a.LateUpdate",  "c.LateUpdate",  "d.Awake",       "d.OnEnable",   "d.Start",
+                         "a.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate", "a.Update",     "b.Update",
+                         "c.Update",      "d.Update",      "a.LateUpdate",  "c.LateUpdate", "d.LateUpdate"}));
+}
+
 // A child that moves itself out of the scene while its parent is being
 // switched on (a manager kept across scene loads) must not make the parent
 // skip the sibling after it.
