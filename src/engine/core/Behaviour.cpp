@@ -32,10 +32,13 @@ void Behaviour::LateUpdate() {
 }
 
 void Behaviour::BecameLive() {
-    if (!_started) World::Current()->QueueStart(this);
+    World* world = World::Current();
+    world->JoinUpdateLists(this);
+    if (!_started) world->QueueStart(this);
 }
 
 void Behaviour::StoppedBeingLive() {
+    World::Current()->LeaveUpdateLists(this);
     if (_runningRoutines > 0) World::Current()->routines().StopAll(this);
 }
 

@@ -87,9 +87,8 @@ private:
     friend class UpdateList;
     friend class RoutineScheduler;
 
-    // The update lists a behaviour can be on; its place in each is in _slots.
-    enum Slot : size_t { FIXED_UPDATE, UPDATE, LATE_UPDATE, ALL_SLOT, SLOT_COUNT };
-    static constexpr size_t NO_SLOT = static_cast<size_t>(-1);
+    // The per-frame hooks, as bits of _hooksNotOverridden.
+    enum Hook : unsigned { FIXED_UPDATE, UPDATE, LATE_UPDATE };
 
     void BecameLive() override;
     void StoppedBeingLive() override;
@@ -97,9 +96,9 @@ private:
     bool _enabled = true;
     bool _started = false;
     bool _wantsFrameCallbacks = true;
-    uint8_t _hooksNotOverridden = 0;  // bits by Slot: base hooks that ran
+    uint8_t _hooksNotOverridden = 0;  // bits by Hook: base hooks that ran
     int _runningRoutines = 0;
-    size_t _slots[SLOT_COUNT] = {NO_SLOT, NO_SLOT, NO_SLOT, NO_SLOT};
+    uint64_t _order = 0;  // creation order in the world, from 1; 0 until registered
 };
 
 }  // namespace engine

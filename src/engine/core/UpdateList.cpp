@@ -1,36 +1,45 @@
 #include "engine/core/UpdateList.h"
 
+#include <algorithm>
+
 #include "engine/core/Behaviour.h"
 
 namespace engine {
 
+size_t UpdateList::Position(uint64_t order) const {
+    return static_cast<size_t>(std::lower_bound(_orders.begin(), _orders.end(), order) - _orders.begin());
+}
+
 void UpdateList::Add(Behaviour* b) {
-    if (Contains(b)) return;
-    b->_slots[_which] = _entries.size();
-    _entries.push_back(b);
+    const size_t at = Position(b->_order);
+    if (at < _orders.size() && _orders[at] == b->_order) {
+        if (!_entries[at]) --_holes;
+        _entries[at] = b;
+        return;
+    }
+    _entries.insert(_entries.begin() + static_cast<std::ptrdiff_t>(at), b);
+    _orders.insert(_orders.begin() + static_cast<std::ptrdiff_t>(at), b->_order);
+    // Joining before the one being visited moves it one on.
+    if (_cursor != NOT_VISITING && at <= _cursor) ++_cursor;
 }
 
 void UpdateList::Remove(Behaviour* b) {
-    if (!Contains(b)) return;
-    _entries[b->_slots[_which]] = nullptr;
-    b->_slots[_which] = Behaviour::NO_SLOT;
+    const size_t at = Position(b->_order);
+    if (at >= _orders.size() || _orders[at] != b->_order || _entries[at] != b) return;
+    _entries[at] = nullptr;
     ++_holes;
 }
 
-bool UpdateList::Contains(const Behaviour* b) const {
-    const size_t slot = b->_slots[_which];
-    return slot < _entries.size() && _entries[slot] == b;
-}
-
 void UpdateList::CompactIfSparse() {
-    if (_holes <= 64 || _holes * 2 <= _entries.size()) return;
+    if (_cursor != NOT_VISITING || _holes <= 64 || _holes * 2 <= _entries.size()) return;
     size_t out = 0;
-    for (Behaviour* b : _entries) {
-        if (!b) continue;
-        b->_slots[_which] = out;
-        _entries[out++] = b;
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        if (!_entries[i]) continue;
+        _entries[out] = _entries[i];
+        _orders[out++] = _orders[i];
     }
     _entries.resize(out);
+    _orders.resize(out);
     _holes = 0;
 }
 

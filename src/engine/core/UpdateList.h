@@ -1,37 +1,48 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
 
 class Behaviour;
 
-// The behaviours one per-frame hook is called on, in the order they were
-// added. Removing one leaves a hole (null) until the list is compacted, so an
-// index loop over the list stays valid while the hooks it calls add or remove
-// behaviours. Each behaviour keeps its place in every list it is on (see
-// Behaviour::_slots), so removal costs nothing to find.
+// The live behaviours one per-frame hook is called on, in creation order
+// (Behaviour::_order). Pooled and inactive behaviours are off the list, so a
+// frame touches only what it calls. Removing one leaves a hole (null) that
+// keeps its place until the list is compacted; coming back fills the same
+// hole, so objects switched on and off keep their place cheaply.
 class UpdateList {
 public:
-    // `which` is the behaviour slot this list keeps its places in.
-    explicit UpdateList(size_t which) : _which(which) {}
-
     void Add(Behaviour* b);
     void Remove(Behaviour* b);
-    bool Contains(const Behaviour* b) const;
 
-    size_t size() const { return _entries.size(); }
-    // Null where a behaviour was removed.
-    Behaviour* operator[](size_t i) const { return _entries[i]; }
+    // Visits, in order, the behaviours created before `endOrder`, including
+    // those that join after the visit has passed the point where they go (as
+    // an index walk over a list in creation order would). Behaviours created
+    // during the visit wait for the next one. `visit` may add and remove.
+    template <typename Visit>
+    void ForEach(uint64_t endOrder, Visit&& visit) {
+        for (_cursor = 0; _cursor < _entries.size() && _orders[_cursor] < endOrder; ++_cursor) {
+            if (Behaviour* b = _entries[_cursor]) visit(b);
+        }
+        _cursor = NOT_VISITING;
+    }
 
-    // Closes the holes once they are most of the list; never during a loop over it.
+    size_t CountPresent() const { return _entries.size() - _holes; }
+    // Closes the holes once they are most of the list; never during a visit.
     void CompactIfSparse();
 
 private:
-    size_t _which;
-    std::vector<Behaviour*> _entries;
+    static constexpr size_t NOT_VISITING = static_cast<size_t>(-1);
+    // Where `order` is or would go.
+    size_t Position(uint64_t order) const;
+
+    std::vector<Behaviour*> _entries;  // null where one left
+    std::vector<uint64_t> _orders;     // ascending; a hole keeps the order of the one that left
     size_t _holes = 0;
+    size_t _cursor = NOT_VISITING;
 };
 
 }  // namespace engine

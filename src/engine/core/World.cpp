@@ -12,12 +12,7 @@ World*& CurrentWorld() {
 }
 }  // namespace
 
-World::World()
-    : _behaviours(Behaviour::ALL_SLOT),
-      _fixedUpdates(Behaviour::FIXED_UPDATE),
-      _updates(Behaviour::UPDATE),
-      _lateUpdates(Behaviour::LATE_UPDATE),
-      _previous(CurrentWorld()) {
+World::World() : _previous(CurrentWorld()) {
     CurrentWorld() = this;
 }
 
@@ -69,23 +64,14 @@ void World::StepFrame(float realSeconds, const FrameHooks& hooks) {
 void World::SetApplicationPaused(bool paused) {
     if (_applicationPaused == paused) return;
     _applicationPaused = paused;
-    // Index loop over a snapshot of the count: a hook may create behaviours,
-    // which hear of the state from ApplicationPaused() instead.
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b && b->IsLive()) b->OnApplicationPause(paused);
-    }
+    // Behaviours a hook creates hear of the state from ApplicationPaused() instead.
+    _behaviours.ForEach(_nextOrder, [paused](Behaviour* b) { b->OnApplicationPause(paused); });
 }
 
 void World::DeliverApplicationQuit() {
     if (_quitDelivered) return;
     _quitDelivered = true;
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b && b->IsLive()) b->OnApplicationQuit();
-    }
+    _behaviours.ForEach(_nextOrder, [](Behaviour* b) { b->OnApplicationQuit(); });
 }
 
 void World::RunFixedUpdate() {
@@ -104,19 +90,16 @@ void World::RunLateUpdate() {
     RunHook(_lateUpdates, Behaviour::LATE_UPDATE, &Behaviour::LateUpdate);
 }
 
-void World::RunHook(UpdateList& list, size_t hookBit, void (Behaviour::*hook)()) {
-    // Index loop over a snapshot of the count: behaviours added by a hook get
-    // their first call next frame.
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = list[i];
-        if (!b || !b->IsLive() || !b->_started) continue;
+void World::RunHook(UpdateList& list, unsigned hookBit, void (Behaviour::*hook)()) {
+    // Behaviours created by a hook get their first call next frame.
+    list.ForEach(_nextOrder, [&list, hookBit, hook](Behaviour* b) {
+        if (!b->_started) return;
         if (b->_hooksNotOverridden & (1u << hookBit)) {
             list.Remove(b);
-            continue;
+            return;
         }
         (b->*hook)();
-    }
+    });
 }
 
 void World::FlushStarts() {
@@ -148,10 +131,20 @@ void World::TearDownDestroyed() {
 }
 
 void World::RegisterBehaviour(Behaviour* b) {
-    if (_behaviours.Contains(b)) return;
+    if (b->_order != 0) return;
+    b->_order = _nextOrder++;
+    if (b->IsLive()) JoinUpdateLists(b);
+}
+
+void World::UnregisterBehaviour(Behaviour* b) {
+    LeaveUpdateLists(b);
+}
+
+void World::JoinUpdateLists(Behaviour* b) {
+    if (b->_order == 0) return;  // a tree still being built off-scene joins when placed
     _behaviours.Add(b);
     if (!b->_wantsFrameCallbacks) return;
-    const auto join = [b](UpdateList& list, size_t hookBit) {
+    const auto join = [b](UpdateList& list, unsigned hookBit) {
         if (!(b->_hooksNotOverridden & (1u << hookBit))) list.Add(b);
     };
     join(_fixedUpdates, Behaviour::FIXED_UPDATE);
@@ -159,7 +152,8 @@ void World::RegisterBehaviour(Behaviour* b) {
     join(_lateUpdates, Behaviour::LATE_UPDATE);
 }
 
-void World::UnregisterBehaviour(Behaviour* b) {
+void World::LeaveUpdateLists(Behaviour* b) {
+    if (b->_order == 0) return;
     for (UpdateList* list : {&_behaviours, &_fixedUpdates, &_updates, &_lateUpdates}) list->Remove(b);
 }
 
@@ -187,9 +181,7 @@ GameObject* World::FindGameObject(std::string_view name) {
 }
 
 size_t World::LiveBehaviourCount() const {
-    size_t live = 0;
-    for (size_t i = 0; i < _behaviours.size(); ++i) live += _behaviours[i] && _behaviours[i]->IsLive();
-    return live;
+    return _behaviours.CountPresent();
 }
 
 }  // namespace engine

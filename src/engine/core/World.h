@@ -94,8 +94,12 @@ private:
     friend class GameObject;
 
     // Calls `hook` on the live, started behaviours of `list` that override it.
-    void RunHook(UpdateList& list, size_t hookBit, void (Behaviour::*hook)());
+    void RunHook(UpdateList& list, unsigned hookBit, void (Behaviour::*hook)());
     void RegisterBehaviour(Behaviour* b);
+    // A registered behaviour that became live goes on the lists of the hooks
+    // it overrides; one that stopped being live leaves them.
+    void JoinUpdateLists(Behaviour* b);
+    void LeaveUpdateLists(Behaviour* b);
     void UnregisterBehaviour(Behaviour* b);
     void QueueStart(Behaviour* b);
     void FlushStarts();
@@ -104,7 +108,7 @@ private:
 
     SceneManager _scenes;
     RoutineScheduler _routines;
-    // Every registered behaviour, in creation order: application events go to all.
+    // Every live behaviour, in creation order: application events go to all.
     UpdateList _behaviours;
     // The behaviours whose type overrides the hook, found out on the first call
     // (see Behaviour): most components have no per-frame work, and walking
@@ -112,6 +116,7 @@ private:
     UpdateList _fixedUpdates;
     UpdateList _updates;
     UpdateList _lateUpdates;
+    uint64_t _nextOrder = 1;
     std::vector<Ref<Behaviour>> _pendingStart;
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;

@@ -177,6 +177,29 @@ TEST(Lifecycle, FrameHooksReachOnlyTheirOverridersInCreationOrder) {
                          "c.Update",      "d.Update",      "a.LateUpdate",  "c.LateUpdate", "d.LateUpdate"}));
 }
 
+// Switched on during another's Update: one later in creation order is still
+// reached in that pass, one earlier waits for the next frame.
+TEST(Lifecycle, ABehaviourSwitchedOnDuringUpdateKeepsItsPlace) {
+    engine::ApplicationConfig config;
+    config.headlessFrameTime = 0.02f;
+    engine::Application app(config);
+    Probe* a = AddProbe(GameObject::Create("a"), "a");
+    Probe* b = AddProbe(GameObject::Create("b"), "b");
+    Probe* c = AddProbe(GameObject::Create("c"), "c");
+    app.StepFrame();
+    b->SetEnabled(false);
+    c->SetEnabled(false);
+    a->onUpdate = [c](Probe&) { c->SetEnabled(true); };
+    c->onUpdate = [b](Probe&) { b->SetEnabled(true); };
+    g_log.clear();
+    app.StepFrame();
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"a.FixedUpdate", "a.Update", "c.OnEnable", "c.Update", "b.OnEnable",
+                                        "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+    a->onUpdate = nullptr;
+    c->onUpdate = nullptr;
+}
+
 // A child that moves itself out of the scene while its parent is being
 // switched on (a manager kept across scene loads) must not make the parent
 // skip the sibling after it.
