@@ -19,11 +19,26 @@ void Behaviour::SetEnabled(bool value) {
     RefreshLive();
 }
 
+void Behaviour::FixedUpdate() {
+    _hooksNotOverridden |= 1u << FIXED_UPDATE;
+}
+
+void Behaviour::Update() {
+    _hooksNotOverridden |= 1u << UPDATE;
+}
+
+void Behaviour::LateUpdate() {
+    _hooksNotOverridden |= 1u << LATE_UPDATE;
+}
+
 void Behaviour::BecameLive() {
-    if (!_started) World::Current()->QueueStart(this);
+    World* world = World::Current();
+    world->JoinUpdateLists(this);
+    if (!_started) world->QueueStart(this);
 }
 
 void Behaviour::StoppedBeingLive() {
+    World::Current()->LeaveUpdateLists(this);
     if (_runningRoutines > 0) World::Current()->routines().StopAll(this);
 }
 

@@ -48,10 +48,14 @@ public:
     bool IsEnabled() const override { return _enabled; }
     bool IsActiveAndEnabled() const { return IsLive(); }
 
+    // The per-frame hooks do nothing here. The first call of one on a
+    // behaviour whose type does not override it takes the behaviour off that
+    // hook's update list for good, so only behaviours with per-frame work are
+    // walked each frame. An override must not call these.
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
 
     // Contact callbacks, delivered after the physics step.
     virtual void OnCollisionEnter2D(const Collision2D&) {}
@@ -80,7 +84,11 @@ protected:
 
 private:
     friend class World;
+    friend class UpdateList;
     friend class RoutineScheduler;
+
+    // The per-frame hooks, as bits of _hooksNotOverridden.
+    enum Hook : unsigned { FIXED_UPDATE, UPDATE, LATE_UPDATE };
 
     void BecameLive() override;
     void StoppedBeingLive() override;
@@ -88,9 +96,9 @@ private:
     bool _enabled = true;
     bool _started = false;
     bool _wantsFrameCallbacks = true;
-    bool _registered = false;
+    uint8_t _hooksNotOverridden = 0;  // bits by Hook: base hooks that ran
     int _runningRoutines = 0;
-    size_t _updateIndex = static_cast<size_t>(-1);
+    uint64_t _order = 0;  // creation order in the world, from 1; 0 until registered
 };
 
 }  // namespace engine

@@ -64,51 +64,42 @@ void World::StepFrame(float realSeconds, const FrameHooks& hooks) {
 void World::SetApplicationPaused(bool paused) {
     if (_applicationPaused == paused) return;
     _applicationPaused = paused;
-    // Index loop over a snapshot of the count: a hook may create behaviours,
-    // which hear of the state from ApplicationPaused() instead.
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b && b->IsLive()) b->OnApplicationPause(paused);
-    }
+    // Behaviours a hook creates hear of the state from ApplicationPaused() instead.
+    _behaviours.ForEach(_nextOrder, [paused](Behaviour* b) { b->OnApplicationPause(paused); });
 }
 
 void World::DeliverApplicationQuit() {
     if (_quitDelivered) return;
     _quitDelivered = true;
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b && b->IsLive()) b->OnApplicationQuit();
-    }
+    _behaviours.ForEach(_nextOrder, [](Behaviour* b) { b->OnApplicationQuit(); });
 }
 
 void World::RunFixedUpdate() {
     FlushStarts();
     time.inFixedStep = true;
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b && b->IsLive() && b->_started && b->_wantsFrameCallbacks) b->FixedUpdate();
-    }
+    RunHook(_fixedUpdates, Behaviour::FIXED_UPDATE, &Behaviour::FixedUpdate);
     time.inFixedStep = false;
 }
 
 void World::RunUpdate() {
     FlushStarts();
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b && b->IsLive() && b->_started && b->_wantsFrameCallbacks) b->Update();
-    }
+    RunHook(_updates, Behaviour::UPDATE, &Behaviour::Update);
 }
 
 void World::RunLateUpdate() {
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b && b->IsLive() && b->_started && b->_wantsFrameCallbacks) b->LateUpdate();
-    }
+    RunHook(_lateUpdates, Behaviour::LATE_UPDATE, &Behaviour::LateUpdate);
+}
+
+void World::RunHook(UpdateList& list, unsigned hookBit, void (Behaviour::*hook)()) {
+    // Behaviours created by a hook get their first call next frame.
+    list.ForEach(_nextOrder, [&list, hookBit, hook](Behaviour* b) {
+        if (!b->_started) return;
+        if (b->_hooksNotOverridden & (1u << hookBit)) {
+            list.Remove(b);
+            return;
+        }
+        (b->*hook)();
+    });
 }
 
 void World::FlushStarts() {
@@ -136,32 +127,34 @@ void World::TearDownDestroyed() {
     _destroyComponents.clear();
     _destroyObjects.clear();
 
-    if (_holes > 64 && _holes * 2 > _behaviours.size()) {
-        size_t out = 0;
-        for (Behaviour* b : _behaviours) {
-            if (!b) continue;
-            b->_updateIndex = out;
-            _behaviours[out++] = b;
-        }
-        _behaviours.resize(out);
-        _holes = 0;
-    }
+    for (UpdateList* list : {&_behaviours, &_fixedUpdates, &_updates, &_lateUpdates}) list->CompactIfSparse();
 }
 
 void World::RegisterBehaviour(Behaviour* b) {
-    if (b->_registered) return;
-    b->_registered = true;
-    b->_updateIndex = _behaviours.size();
-    _behaviours.push_back(b);
+    if (b->_order != 0) return;
+    b->_order = _nextOrder++;
+    if (b->IsLive()) JoinUpdateLists(b);
 }
 
 void World::UnregisterBehaviour(Behaviour* b) {
-    if (!b->_registered) return;
-    b->_registered = false;
-    if (b->_updateIndex < _behaviours.size() && _behaviours[b->_updateIndex] == b) {
-        _behaviours[b->_updateIndex] = nullptr;
-        ++_holes;
-    }
+    LeaveUpdateLists(b);
+}
+
+void World::JoinUpdateLists(Behaviour* b) {
+    if (b->_order == 0) return;  // a tree still being built off-scene joins when placed
+    _behaviours.Add(b);
+    if (!b->_wantsFrameCallbacks) return;
+    const auto join = [b](UpdateList& list, unsigned hookBit) {
+        if (!(b->_hooksNotOverridden & (1u << hookBit))) list.Add(b);
+    };
+    join(_fixedUpdates, Behaviour::FIXED_UPDATE);
+    join(_updates, Behaviour::UPDATE);
+    join(_lateUpdates, Behaviour::LATE_UPDATE);
+}
+
+void World::LeaveUpdateLists(Behaviour* b) {
+    if (b->_order == 0) return;
+    for (UpdateList* list : {&_behaviours, &_fixedUpdates, &_updates, &_lateUpdates}) list->Remove(b);
 }
 
 void World::QueueStart(Behaviour* b) {
@@ -188,8 +181,7 @@ GameObject* World::FindGameObject(std::string_view name) {
 }
 
 size_t World::LiveBehaviourCount() const {
-    return std::count_if(_behaviours.begin(), _behaviours.end(),
-                         [](Behaviour* b) { return b && b->IsLive(); });
+    return _behaviours.CountPresent();
 }
 
 }  // namespace engine

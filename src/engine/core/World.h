@@ -9,6 +9,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/UpdateList.h"
 
 namespace engine {
 
@@ -92,7 +93,13 @@ private:
     friend class Behaviour;
     friend class GameObject;
 
+    // Calls `hook` on the live, started behaviours of `list` that override it.
+    void RunHook(UpdateList& list, unsigned hookBit, void (Behaviour::*hook)());
     void RegisterBehaviour(Behaviour* b);
+    // A registered behaviour that became live goes on the lists of the hooks
+    // it overrides; one that stopped being live leaves them.
+    void JoinUpdateLists(Behaviour* b);
+    void LeaveUpdateLists(Behaviour* b);
     void UnregisterBehaviour(Behaviour* b);
     void QueueStart(Behaviour* b);
     void FlushStarts();
@@ -101,8 +108,15 @@ private:
 
     SceneManager _scenes;
     RoutineScheduler _routines;
-    std::vector<Behaviour*> _behaviours;  // creation order; null where one was removed
-    size_t _holes = 0;
+    // Every live behaviour, in creation order: application events go to all.
+    UpdateList _behaviours;
+    // The behaviours whose type overrides the hook, found out on the first call
+    // (see Behaviour): most components have no per-frame work, and walking
+    // them every frame was a good part of a frame's cost.
+    UpdateList _fixedUpdates;
+    UpdateList _updates;
+    UpdateList _lateUpdates;
+    uint64_t _nextOrder = 1;
     std::vector<Ref<Behaviour>> _pendingStart;
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/AnimationClip.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -268,11 +269,37 @@ Transform* Animator::Target(const std::string& path) {
     return found;
 }
 
+void Animator::Bind(const std::shared_ptr<AnimationClip>& clip) {
+    _boundClip = clip;
+    _curveBindings.assign(clip->curves.size(), {});
+    _spriteBindings.assign(clip->sprites.size(), {});
+}
+
+Transform* Animator::BoundTarget(Binding& binding, const std::string& path) {
+    if (Transform* t = binding.transform.Get()) return t;
+    Transform* found = Target(path);
+    binding.transform = found;
+    binding.renderer.Reset();
+    return found;
+}
+
+SpriteRenderer* Animator::BoundRenderer(Binding& binding, Transform* target) {
+    if (SpriteRenderer* r = binding.renderer.Get()) return r;
+    SpriteRenderer* found = target->gameObject()->GetComponent<SpriteRenderer>();
+    binding.renderer = found;
+    return found;
+}
+
 void Animator::ApplyPose(float clipTime) {
     const AnimatorState& state = controller->states[static_cast<size_t>(_state)];
     if (!state.clip) return;
-    for (const AnimationCurve& curve : state.clip->curves) {
-        Transform* t = Target(curve.path);
+    const AnimationClip& clip = *state.clip;
+    if (_boundClip != state.clip || _curveBindings.size() != clip.curves.size() ||
+        _spriteBindings.size() != clip.sprites.size())
+        Bind(state.clip);
+    for (size_t i = 0; i < clip.curves.size(); ++i) {
+        const AnimationCurve& curve = clip.curves[i];
+        Transform* t = BoundTarget(_curveBindings[i], curve.path);
         if (!t || curve.keys.empty()) continue;
         const float v = curve.Evaluate(clipTime);
         Vec2 p = t->localPosition(), s = t->localScale();
@@ -293,7 +320,7 @@ void Animator::ApplyPose(float clipTime) {
                 t->SetLocalScale({s.x, v});
                 break;
             default:
-                if (auto* r = t->gameObject()->GetComponent<SpriteRenderer>()) {
+                if (auto* r = BoundRenderer(_curveBindings[i], t)) {
                     if (curve.property == AnimatedProperty::ColorR) r->color.r = v;
                     if (curve.property == AnimatedProperty::ColorG) r->color.g = v;
                     if (curve.property == AnimatedProperty::ColorB) r->color.b = v;
@@ -302,9 +329,10 @@ void Animator::ApplyPose(float clipTime) {
                 break;
         }
     }
-    for (const SpriteCurve& curve : state.clip->sprites) {
-        Transform* t = Target(curve.path);
-        auto* r = t ? t->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+    for (size_t i = 0; i < clip.sprites.size(); ++i) {
+        const SpriteCurve& curve = clip.sprites[i];
+        Transform* t = BoundTarget(_spriteBindings[i], curve.path);
+        auto* r = t ? BoundRenderer(_spriteBindings[i], t) : nullptr;
         if (r && !curve.keys.empty()) r->sprite = curve.Evaluate(clipTime);
     }
 }

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class AnimationClip;
+class SpriteRenderer;
 class Transform;
 
 // Plays the states of an AnimatorController on its object and children.
@@ -63,6 +65,16 @@ private:
     void FireEvents(float from, float to, bool includeFrom);
     void CallMethod(const AnimationEvent& event);
     Transform* Target(const std::string& path);
+    // What one curve of the clip in play drives. Found when the clip starts
+    // (looking targets up by path each frame was a good part of the cost of
+    // animating); found again only when the target is gone.
+    struct Binding {
+        Ref<Transform> transform;
+        Ref<SpriteRenderer> renderer;
+    };
+    void Bind(const std::shared_ptr<AnimationClip>& clip);
+    Transform* BoundTarget(Binding& binding, const std::string& path);
+    SpriteRenderer* BoundRenderer(Binding& binding, Transform* target);
 
     int _state = -1;
     float _time = 0.0f;        // seconds into the state, before wrapping
@@ -79,6 +91,9 @@ private:
     // True when `name` was set, which it no longer is.
     bool ConsumeTrigger(std::string_view name);
     std::map<std::string, Ref<Transform>> _targets;
+    std::shared_ptr<AnimationClip> _boundClip;  // held, so a new clip never reads as this one
+    std::vector<Binding> _curveBindings;        // one per curve of _boundClip
+    std::vector<Binding> _spriteBindings;       // one per sprite curve of _boundClip
     std::set<std::string> _warned;
 };
 

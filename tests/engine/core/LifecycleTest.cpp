@@ -137,6 +137,69 @@ TEST(Lifecycle, StartRunsOnceEvenAfterReenabling) {
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a.Awake"), 1);
 }
 
+// No per-frame hook of its own: the world stops calling it after the first frame.
+class Idle : public engine::Behaviour {};
+
+// Only Update: the other hooks' lists must drop it without losing its place in this one.
+class UpdatesOnly : public engine::Behaviour {
+public:
+    std::string tag;
+    void Update() override { g_log.push_back(tag + ".Update"); }
+};
+
+TEST(Lifecycle, FrameHooksReachOnlyTheirOverridersInCreationOrder) {
+    engine::ApplicationConfig config;
+    config.headlessFrameTime = 0.02f;
+    engine::Application app(config);
+    g_log.clear();
+    const size_t engineOwn = app.world().LiveBehaviourCount();
+    AddProbe(GameObject::Create("a"), "a");
+    // Enough idle ones that their lists are compacted when they go.
+    std::vector<GameObject*> idle;
+    for (int i = 0; i < 150; ++i) {
+        idle.push_back(GameObject::Create("idle"));
+        idle.back()->AddComponent<Idle>();
+    }
+    GameObject* b = GameObject::Create("b");
+    b->AddConfiguredComponent<UpdatesOnly>([](UpdatesOnly& u) { u.tag = "b"; });
+    AddProbe(GameObject::Create("c"), "c");
+    app.StepFrame();
+    g_log.clear();
+    for (GameObject* g : idle) GameObject::Destroy(g);
+    app.StepFrame();
+    EXPECT_EQ(app.world().LiveBehaviourCount(), engineOwn + 3);
+    AddProbe(GameObject::Create("d"), "d");
+    app.StepFrame();
+    EXPECT_EQ(g_log, (std::vector<std::string>{
+                         "a.FixedUpdate", "c.FixedUpdate", "a.Update",      "b.Update",     "c.Update",
+                         "a.LateUpdate",  "c.LateUpdate",  "d.Awake",       "d.OnEnable",   "d.Start",
+                         "a.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate", "a.Update",     "b.Update",
+                         "c.Update",      "d.Update",      "a.LateUpdate",  "c.LateUpdate", "d.LateUpdate"}));
+}
+
+// Switched on during another's Update: one later in creation order is still
+// reached in that pass, one earlier waits for the next frame.
+TEST(Lifecycle, ABehaviourSwitchedOnDuringUpdateKeepsItsPlace) {
+    engine::ApplicationConfig config;
+    config.headlessFrameTime = 0.02f;
+    engine::Application app(config);
+    Probe* a = AddProbe(GameObject::Create("a"), "a");
+    Probe* b = AddProbe(GameObject::Create("b"), "b");
+    Probe* c = AddProbe(GameObject::Create("c"), "c");
+    app.StepFrame();
+    b->SetEnabled(false);
+    c->SetEnabled(false);
+    a->onUpdate = [c](Probe&) { c->SetEnabled(true); };
+    c->onUpdate = [b](Probe&) { b->SetEnabled(true); };
+    g_log.clear();
+    app.StepFrame();
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"a.FixedUpdate", "a.Update", "c.OnEnable", "c.Update", "b.OnEnable",
+                                        "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+    a->onUpdate = nullptr;
+    c->onUpdate = nullptr;
+}
+
 // A child that moves itself out of the scene while its parent is being
 // switched on (a manager kept across scene loads) must not make the parent
 // skip the sibling after it.

@@ -73,6 +73,17 @@ TEST(Animator, StepsThePoseAndWrapsALoopingState) {
     EXPECT_NEAR(w.x(), 5.0f, 1e-4f);
 }
 
+TEST(Animator, AnimatesAChildThatReplacedTheOneItWasBoundTo) {
+    AnimatorWorld w;
+    w.animator->Update(0.25f);
+    engine::GameObject::Destroy(w.child->gameObject());
+    w.app.world().TearDownDestroyed();
+    auto* replacement = engine::GameObject::Create("Child", w.root)->AddComponent<engine::SpriteRenderer>();
+    w.animator->Update(0.5f);
+    EXPECT_NEAR(replacement->color.a, 0.25f, 1e-4f);
+    EXPECT_EQ(replacement->sprite->ResourcePath(), "Render/Quad_Left");
+}
+
 TEST(Animator, TriggersTakeTheirTransitionOnceAndCanBeReset) {
     AnimatorWorld w;
     w.animator->SetTrigger("Go");
