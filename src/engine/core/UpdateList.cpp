@@ -7,6 +7,8 @@
 namespace engine {
 
 size_t UpdateList::Position(uint64_t order) const {
+    // A behaviour just made is the newest of all: it goes at the end.
+    if (_orders.empty() || order > _orders.back()) return _orders.size();
     return static_cast<size_t>(std::lower_bound(_orders.begin(), _orders.end(), order) - _orders.begin());
 }
 
