@@ -2,9 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace engine {
+
+void RenderDevice::DrawQuad(const RenderQuad& quad) {
+    const Rect& uv = quad.uv;
+    const RenderVertex v[4] = {
+        {quad.corners[0], quad.color, {uv.x, uv.y}},
+        {quad.corners[1], quad.color, {uv.x + uv.width, uv.y}},
+        {quad.corners[2], quad.color, {uv.x + uv.width, uv.y + uv.height}},
+        {quad.corners[3], quad.color, {uv.x, uv.y + uv.height}},
+    };
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    DrawTriangles(quad.texture, v, indices);
+}
+
+bool RenderDevice::IndicesInRange(std::span<const RenderVertex> vertices, std::span<const int> indices) {
+    for (int i : indices.first(indices.size() / 3 * 3)) {
+        if (i < 0 || i >= static_cast<int>(vertices.size())) {
+            Log::Error("DrawTriangles: index " + std::to_string(i) + " outside the " +
+                       std::to_string(vertices.size()) + " vertices; nothing drawn");
+            return false;
+        }
+    }
+    return true;
+}
 
 Vec2 RenderDevice::LayoutToOutput(Vec2 p) const {
     const Vec2 layout = LayoutSize(), output = OutputSize();

@@ -65,7 +65,8 @@ public:
     Vec2 OutputToLayout(Vec2 outputPoint) const;
 
     virtual void BeginFrame(Color background) = 0;
-    virtual void DrawQuad(const RenderQuad& quad) = 0;
+    // Two triangles by default; a device may draw quads more directly.
+    virtual void DrawQuad(const RenderQuad& quad);
     // Indexed triangles (three indices per triangle) with one texture or none.
     virtual void DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
                                std::span<const int> indices) = 0;
@@ -86,6 +87,10 @@ public:
     void FillCircle(Vec2 center, float radius, Color color, int segments = 24);
     // A convex polygon, points in order.
     void FillPolygon(std::span<const Vec2> points, Color color);
+
+protected:
+    // False, with the fault logged, when an index of a whole triangle lies outside `vertices`.
+    static bool IndicesInRange(std::span<const RenderVertex> vertices, std::span<const int> indices);
 
 private:
     // Geometry of the shapes above, kept between calls so drawing them allocates nothing once grown.

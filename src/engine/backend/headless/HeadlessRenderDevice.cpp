@@ -112,29 +112,11 @@ void HeadlessRenderDevice::BeginFrame(Color background) {
     _rasterizer.Fill(view, background);
 }
 
-void HeadlessRenderDevice::DrawQuad(const RenderQuad& quad) {
-    const Rect& uv = quad.uv;
-    const RenderVertex v[4] = {
-        {quad.corners[0], quad.color, {uv.x, uv.y}},
-        {quad.corners[1], quad.color, {uv.x + uv.width, uv.y}},
-        {quad.corners[2], quad.color, {uv.x + uv.width, uv.y + uv.height}},
-        {quad.corners[3], quad.color, {uv.x, uv.y + uv.height}},
-    };
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    DrawTriangles(quad.texture, v, indices);
-}
-
 void HeadlessRenderDevice::DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
                                          std::span<const int> indices) {
     if (!_image || vertices.empty() || indices.size() < 3) return;
     const size_t count = indices.size() / 3 * 3;
-    for (size_t i = 0; i < count; ++i) {
-        if (indices[i] < 0 || indices[i] >= static_cast<int>(vertices.size())) {
-            Log::Error("DrawTriangles: index " + std::to_string(indices[i]) + " outside the " +
-                       std::to_string(vertices.size()) + " vertices; nothing drawn");
-            return;
-        }
-    }
+    if (!IndicesInRange(vertices, indices)) return;
     PixelBuffer pixels;
     SDL_Surface* surface = texture ? texture->surface() : nullptr;
     if (texture) {

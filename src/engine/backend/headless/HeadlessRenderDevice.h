@@ -31,7 +31,6 @@ public:
     void SetLayoutSpace() override;
     void SetClipRect(const std::optional<Rect>& rect) override;
     void BeginFrame(Color background) override;
-    void DrawQuad(const RenderQuad& quad) override;
     void DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
                        std::span<const int> indices) override;
     void EndFrame() override;

@@ -161,31 +161,13 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
     return gpu;
 }
 
-void SdlRenderDevice::DrawQuad(const RenderQuad& quad) {
-    const Rect& uv = quad.uv;
-    RenderVertex v[4] = {
-        {quad.corners[0], quad.color, {uv.x, uv.y}},
-        {quad.corners[1], quad.color, {uv.x + uv.width, uv.y}},
-        {quad.corners[2], quad.color, {uv.x + uv.width, uv.y + uv.height}},
-        {quad.corners[3], quad.color, {uv.x, uv.y + uv.height}},
-    };
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    DrawTriangles(quad.texture, v, indices);
-}
-
 void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
                                     std::span<const int> indices) {
     if (!_renderer || vertices.empty() || indices.size() < 3) return;
     SDL_Texture* gpu = texture ? Upload(*texture) : nullptr;
     if (texture && !gpu) return;
     const int count = static_cast<int>(indices.size() / 3 * 3);
-    for (int i = 0; i < count; ++i) {
-        if (indices[i] < 0 || indices[i] >= static_cast<int>(vertices.size())) {
-            Log::Error("DrawTriangles: index " + std::to_string(indices[i]) + " outside the " +
-                       std::to_string(vertices.size()) + " vertices; nothing drawn");
-            return;
-        }
-    }
+    if (!IndicesInRange(vertices, indices)) return;
     if (_software) {
         FitForSoftwareRasterizer(gpu, vertices, indices.first(count));
         vertices = _fittedVertices;
