@@ -207,6 +207,39 @@ void SoftwareRasterizer::DrawTriangles(const PixelBuffer* texture, std::span<con
     }
 }
 
+// x86 cores with wider vector instructions run the same lanes in fewer of them; picked once, at load.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool SoftwareRasterizer::ShadeSampledRow(const Sample* columns, size_t count, const uint32_t* above,
+                                         const uint32_t* below, uint32_t rowWeight, bool pairs, uint32_t color,
+                                         uint32_t* out) {
+    bool opaque = true;
+    const bool white = color == 0xFFFFFFFFu;
+    const uint16_t r = color & 0xFF, g = color >> 8 & 0xFF, b = color >> 16 & 0xFF, a = color >> 24;
+    const Lanes tint{r, g, b, a, r, g, b, a};
+    size_t k = 0;
+    if (pairs) {
+        const Lanes keepY = Splat(256 - rowWeight), takeY = Splat(rowWeight);
+        for (; k + 1 < count; k += 2) {
+            Lanes w0, w1;
+            std::memcpy(&w0, columns[k].lanes, sizeof w0);
+            std::memcpy(&w1, columns[k + 1].lanes, sizeof w1);
+            opaque &= ShadePair(above, below, keepY, takeY, w0, columns[k].i0, w1, columns[k + 1].i0, white,
+                                tint, out + k);
+        }
+    }
+    for (; k < count; ++k) {
+        const Sample& s = columns[k];
+        uint32_t texel = Lerp(above[s.i0], above[s.i1], s.weight);
+        if (rowWeight) texel = Lerp(texel, Lerp(below[s.i0], below[s.i1], s.weight), rowWeight);
+        const uint32_t shaded = white ? texel : Modulate(texel, color);
+        opaque &= shaded >> 24 == 255;
+        Put(out[k], shaded);
+    }
+    return opaque;
+}
+
 bool SoftwareRasterizer::TryRectangle(const PixelBuffer* texture, std::span<const RenderVertex> vertices,
                                       std::span<const int> indices, size_t first) {
     const RenderVertex* v[6];
@@ -350,39 +383,6 @@ void SoftwareRasterizer::KeepStill(const RectangleKey& key) {
         std::memcpy(to, _target.pixels + static_cast<size_t>(y) * _target.stride + r.x0, width * 4);
     _still.key = key;
     _still.valid = true;
-}
-
-// x86 cores with wider vector instructions run the same lanes in fewer of them; picked once, at load.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target_clones("avx2", "default")))
-#endif
-bool SoftwareRasterizer::ShadeSampledRow(const Sample* columns, size_t count, const uint32_t* above,
-                                         const uint32_t* below, uint32_t rowWeight, bool pairs, uint32_t color,
-                                         uint32_t* out) {
-    bool opaque = true;
-    const bool white = color == 0xFFFFFFFFu;
-    const uint16_t r = color & 0xFF, g = color >> 8 & 0xFF, b = color >> 16 & 0xFF, a = color >> 24;
-    const Lanes tint{r, g, b, a, r, g, b, a};
-    size_t k = 0;
-    if (pairs) {
-        const Lanes keepY = Splat(256 - rowWeight), takeY = Splat(rowWeight);
-        for (; k + 1 < count; k += 2) {
-            Lanes w0, w1;
-            std::memcpy(&w0, columns[k].lanes, sizeof w0);
-            std::memcpy(&w1, columns[k + 1].lanes, sizeof w1);
-            opaque &= ShadePair(above, below, keepY, takeY, w0, columns[k].i0, w1, columns[k + 1].i0, white,
-                                tint, out + k);
-        }
-    }
-    for (; k < count; ++k) {
-        const Sample& s = columns[k];
-        uint32_t texel = Lerp(above[s.i0], above[s.i1], s.weight);
-        if (rowWeight) texel = Lerp(texel, Lerp(below[s.i0], below[s.i1], s.weight), rowWeight);
-        const uint32_t shaded = white ? texel : Modulate(texel, color);
-        opaque &= shaded >> 24 == 255;
-        Put(out[k], shaded);
-    }
-    return opaque;
 }
 
 void SoftwareRasterizer::DrawTriangle(const PixelBuffer* texture, const RenderVertex& a,
