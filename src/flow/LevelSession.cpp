@@ -276,10 +276,14 @@ bool LevelSession::BuildPlayScene(std::string& error) {
     return true;
 }
 
-void LevelSession::TearDownForRebuild() {
+void LevelSession::LetGoOfLevel() {
     if (LevelManager* old = level()) old->CleanUpLevel();
     _listener.reset();
     _levelObject = nullptr;
+}
+
+void LevelSession::TearDownForRebuild() {
+    LetGoOfLevel();
     _playSceneObjects.clear();
     engine::World& world = _app->world();
     world.scenes().DestroyAll();
@@ -292,9 +296,7 @@ void LevelSession::TearDownForRebuild() {
 
 bool LevelSession::RewindPlayScene() {
     if (!_built) return false;
-    if (LevelManager* old = level()) old->CleanUpLevel();
-    _listener.reset();
-    _levelObject = nullptr;
+    LetGoOfLevel();
     for (const auto& kept : _playSceneObjects) {
         if (!kept) return false;
     }

@@ -115,6 +115,8 @@ private:
     void BeginRun();
     bool StartInterface(std::string& error);
     bool BuildPlayScene(std::string& error);
+    // Simulation: the last run's level cleaned up and no longer listened to.
+    void LetGoOfLevel();
     // Simulation: everything of the last run gone, as in a new application.
     void TearDownForRebuild();
     // Simulation: the last run's level and what it made gone, the play scene
