@@ -42,7 +42,7 @@ std::vector<std::vector<float>> Batch() {
 struct Totals {
     long shots = 0;
     double seconds = 0;     // wall clock
-    double cpuSeconds = 0;  // this process and its finished workers, on every core
+    double cpuSeconds = 0;  // this process and its workers, on every core
 };
 std::map<int, Totals>& TotalsByWorkers() {
     static std::map<int, Totals> totals;
@@ -79,11 +79,11 @@ void BM_SolverShots(benchmark::State& state) {
     double seconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         const long before = trials.ShotsSimulated();
-        const double cpuBefore = CpuSeconds();
+        const double cpuBefore = CpuSeconds() + trials.WorkerCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(trials.PlayAll(batch));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuSeconds += CpuSeconds() - cpuBefore;
+        cpuSeconds += CpuSeconds() + trials.WorkerCpuSeconds() - cpuBefore;
         shots += trials.ShotsSimulated() - before;
     }
     totals.shots += shots;

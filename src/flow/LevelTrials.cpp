@@ -1,21 +1,14 @@
 #include "flow/LevelTrials.h"
 
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/MovingPlatform.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/platform/DataFolder.h"
 #include "flow/LevelSession.h"
+#include "flow/TrialWorkers.h"
 #include "gameplay/BetweenShotMovement.h"
 #include "gameplay/Hero.h"
 #include "gameplay/LevelPlayState.h"
@@ -36,50 +29,31 @@ int ZombiesStanding() {
     return state && state->zombieRuntimeSet ? static_cast<int>(state->zombieRuntimeSet->Items.size()) : 0;
 }
 
-// One trial's result as a worker sends it back.
-struct WireResult {
-    int32_t index;
-    int32_t won, lost, shotsUsed, stars, zombiesKilled, ammoGained, damageDealt, objectsChanged, shotsFired;
-};
-
-WireResult ToWire(size_t index, const LevelTrials::Result& r, int shotsFired) {
-    WireResult wire{};
-    wire.index = static_cast<int32_t>(index);
-    wire.won = r.won;
-    wire.lost = r.lost;
-    wire.shotsUsed = r.shotsUsed;
-    wire.stars = r.stars;
-    wire.zombiesKilled = r.zombiesKilled;
-    wire.ammoGained = r.ammoGained;
-    wire.damageDealt = r.damageDealt;
-    wire.objectsChanged = r.objectsChanged;
-    wire.shotsFired = shotsFired;
-    return wire;
+TrialReply ToReply(const LevelTrials::Result& r, int shotsFired) {
+    TrialReply reply;
+    reply.won = r.won;
+    reply.lost = r.lost;
+    reply.shotsUsed = r.shotsUsed;
+    reply.stars = r.stars;
+    reply.zombiesKilled = r.zombiesKilled;
+    reply.ammoGained = r.ammoGained;
+    reply.damageDealt = r.damageDealt;
+    reply.objectsChanged = r.objectsChanged;
+    reply.shotsFired = shotsFired;
+    return reply;
 }
 
-LevelTrials::Result FromWire(const WireResult& wire) {
+LevelTrials::Result FromReply(const TrialReply& reply) {
     LevelTrials::Result r;
-    r.won = wire.won != 0;
-    r.lost = wire.lost != 0;
-    r.ammoGained = wire.ammoGained;
-    r.shotsUsed = wire.shotsUsed;
-    r.stars = wire.stars;
-    r.zombiesKilled = wire.zombiesKilled;
-    r.damageDealt = wire.damageDealt;
-    r.objectsChanged = wire.objectsChanged;
+    r.won = reply.won != 0;
+    r.lost = reply.lost != 0;
+    r.shotsUsed = reply.shotsUsed;
+    r.stars = reply.stars;
+    r.zombiesKilled = reply.zombiesKilled;
+    r.ammoGained = reply.ammoGained;
+    r.damageDealt = reply.damageDealt;
+    r.objectsChanged = reply.objectsChanged;
     return r;
-}
-
-bool WriteAll(int fd, const void* data, size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -144,6 +118,7 @@ LevelTrials::LevelTrials(Options options) : _options(std::move(options)) {
 LevelTrials::~LevelTrials() = default;
 
 bool LevelTrials::Load(const std::string& groupAndLevel, std::string& error) {
+    _pool.reset();  // its workers hold the level played before
     LevelSession::Options sessionOptions;
     sessionOptions.seed = _options.seed;
     sessionOptions.resourceRoots = _options.resourceRoots;
@@ -205,91 +180,31 @@ std::vector<LevelTrials::Result> LevelTrials::PlayAll(const std::vector<std::vec
 }
 
 std::vector<LevelTrials::Result> LevelTrials::PlayInWorkers(const std::vector<std::vector<float>>& batch) {
-    const int count = std::min<int>(_workers, static_cast<int>(batch.size()));
+    if (!_pool) {
+        // Each worker is a copy of this process with the level loaded, kept for every later batch.
+        _pool = std::make_unique<TrialWorkers>(_workers, [this](const std::vector<float>& shots) {
+            const long before = _shotsSimulated;
+            const Result r = Play(shots);
+            return ToReply(r, static_cast<int>(_shotsSimulated - before));
+        });
+    }
+    const std::vector<std::optional<TrialReply>> replies = _pool->PlayAll(batch);
     std::vector<Result> out(batch.size());
-    std::vector<bool> got(batch.size(), false);
-    std::vector<pid_t> children;
-    std::vector<int> pipes;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    for (int w = 0; w < count; ++w) {
-        int fds[2];
-        if (::pipe(fds) != 0) break;
-        const pid_t pid = ::fork();
-        if (pid < 0) {
-            ::close(fds[0]);
-            ::close(fds[1]);
-            break;
-        }
-        if (pid == 0) {
-            // A worker: its own copy of the loaded level; every count-th trial.
-            ::close(fds[0]);
-            for (int fd : pipes) ::close(fd);
-            // Saves (records, achievement counts) go to a folder of its own, so workers never race on a file.
-            const std::filesystem::path folder =
-                std::filesystem::temp_directory_path() / ("kestrune-worker-" + std::to_string(::getpid()));
-            std::error_code ec;
-            std::filesystem::create_directories(folder, ec);
-            engine::DataFolder::Set(folder.string());
-            for (size_t i = static_cast<size_t>(w); i < batch.size(); i += static_cast<size_t>(count)) {
-                const long before = _shotsSimulated;
-                const Result r = Play(batch[i]);
-                const WireResult wire = ToWire(i, r, static_cast<int>(_shotsSimulated - before));
-                if (!WriteAll(fds[1], &wire, sizeof wire)) break;
-            }
-            std::filesystem::remove_all(folder, ec);
-            std::fflush(stderr);
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        children.push_back(pid);
-        pipes.push_back(fds[0]);
-    }
-
-    // Read every worker's pipe as results come, so none blocks on a full pipe.
-    std::vector<pollfd> polls;
-    for (int fd : pipes) polls.push_back({fd, POLLIN, 0});
-    std::vector<std::string> pending(pipes.size());
-    size_t open = polls.size();
-    while (open > 0) {
-        if (::poll(polls.data(), polls.size(), -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        for (size_t p = 0; p < polls.size(); ++p) {
-            if (polls[p].fd < 0 || !(polls[p].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buffer[4096];
-            const ssize_t n = ::read(polls[p].fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ::close(polls[p].fd);
-                polls[p].fd = -1;
-                --open;
-                continue;
-            }
-            pending[p].append(buffer, static_cast<size_t>(n));
-            while (pending[p].size() >= sizeof(WireResult)) {
-                WireResult wire;
-                std::memcpy(&wire, pending[p].data(), sizeof wire);
-                pending[p].erase(0, sizeof wire);
-                if (wire.index < 0 || static_cast<size_t>(wire.index) >= batch.size()) continue;
-                out[static_cast<size_t>(wire.index)] = FromWire(wire);
-                got[static_cast<size_t>(wire.index)] = true;
-                ++_simulations;
-                _shotsSimulated += wire.shotsFired;
-            }
-        }
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-    // A worker that could not start or died: its trials are played here.
     for (size_t i = 0; i < batch.size(); ++i) {
-        if (!got[i]) out[i] = Play(batch[i]);
+        if (!replies[i]) {
+            // A worker that could not start or died: its trials are played here.
+            out[i] = Play(batch[i]);
+            continue;
+        }
+        out[i] = FromReply(*replies[i]);
+        ++_simulations;
+        _shotsSimulated += replies[i]->shotsFired;
     }
     return out;
+}
+
+double LevelTrials::WorkerCpuSeconds() const {
+    return _pool ? _pool->CpuSeconds() : 0.0;
 }
 
 }  // namespace Kestrune

@@ -9,13 +9,15 @@
 namespace Kestrune {
 
 class LevelSession;
+class TrialWorkers;
 
 // Plays shot sequences on one level in a simulation session (files read once,
 // every trial started as in a fresh session, see LevelSession::Options::simulation) and says
-// how each ended. A batch can be spread over worker processes: each is a copy
-// of this one with the level already loaded, so each has its own world, and a
-// trial's result depends only on its shots, never on which worker played it
-// or what it played before.
+// how each ended. A batch can be spread over worker processes, started by the
+// first such batch and kept for the later ones: each is a copy of this one
+// with the level already loaded, so each has its own world, and a trial's
+// result depends only on its shots, never on which worker played it or what it
+// played before.
 class LevelTrials {
 public:
     struct Options {
@@ -72,6 +74,9 @@ public:
     long Simulations() const { return _simulations; }
     // Shots fired over all trials (a trial replays every shot before its last).
     long ShotsSimulated() const { return _shotsSimulated; }
+    // Processor time the worker processes have spent on trials so far (none
+    // counts in this process's own usage while they live).
+    double WorkerCpuSeconds() const;
 
 private:
     struct Tracked;
@@ -85,6 +90,7 @@ private:
     long _simulations = 0;
     long _shotsSimulated = 0;
     std::unique_ptr<LevelSession> _session;
+    std::unique_ptr<TrialWorkers> _pool;  // started by the first batch spread over workers
     bool _pristine = false;  // the session holds the level as just built: the next trial needs no restart
 };
 
