@@ -67,6 +67,7 @@ void GameCamera::StopShakes() {
     smallShakeElapsedTime = mediumShakeElapsedTime = largeShakeElapsedTime = 0.0f;
     _amplitudeGain = _frequencyGain = 0.0f;
     if (_noise) _noise->Rewind();
+    if (virtualCamera) virtualCamera->PlaceAtRest();
 }
 
 void GameCamera::Awake() {

@@ -54,7 +54,7 @@ public:
 
     // Runs the countdowns by `deltaTime` seconds and works out the gains.
     void UpdateShake(float deltaTime);
-    // No shake running and the noise at its start, as on a camera just made.
+    // No shake running, the noise at its start and the camera at rest, as on a camera just made.
     void StopShakes();
 
     void Awake() override;

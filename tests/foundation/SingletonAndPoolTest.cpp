@@ -21,8 +21,12 @@ class PoolProbe : public engine::Behaviour {
 public:
     static inline int awakes = 0;
     static inline int enables = 0;
+    int uses = 0;  // what one instance's life leaves on it
     void Awake() override { ++awakes; }
-    void OnEnable() override { ++enables; }
+    void OnEnable() override {
+        ++enables;
+        ++uses;
+    }
 };
 
 class Catalogue : public SingletonDataAsset<Catalogue> {
@@ -137,34 +141,53 @@ TEST(ObjectPool, ReusedInstancesAwakeOnceAndLeaveTheirSetsWhenReleased) {
     EXPECT_FALSE(stranger);
 }
 
-// Rewound, a pool hands out the same instances in the same order as just
-// after Prepare, whatever was spawned, released or made extra since; one
-// that lost a prepared instance says it cannot.
+// Rewound, a pool hands out instances in the same order and state as just
+// after Prepare, whatever was spawned, released or made extra since: one never
+// used is handed out again, one used is replaced by a fresh copy in its place.
+// A pool that lost a prepared instance says it cannot.
 TEST(ObjectPool, RewoundPoolsSpawnAsJustPrepared) {
     engine::Application app(testing_support::FixtureConfig());
     auto settings = app.resources().Load<ObjectPoolSettings>("Foundation/PoolSettings");
     ASSERT_TRUE(settings);
     settings->WarmUp();
-    auto coin = settings->GetSpawnObject("Coin");
-    ASSERT_TRUE(coin);
-    std::vector<GameObject*> fresh;
-    for (int i = 0; i < 2; ++i) fresh.push_back(engine::ObjectPool::Spawn(coin, {}, 0));
-    engine::ObjectPool::ReleaseAll();
+    auto bullet = settings->GetSpawnObject("Bullet");
+    ASSERT_TRUE(bullet);
+    auto rewind = [&] {
+        const bool whole = engine::ObjectPool::RewindToPrepared();
+        app.StepFrame();
+        return whole;
+    };
 
-    // Released in another order, and one made beyond the prepared two.
-    GameObject* a = engine::ObjectPool::Spawn(coin, {}, 0);
-    GameObject* b = engine::ObjectPool::Spawn(coin, {}, 0);
-    engine::Ref<GameObject> extra(engine::ObjectPool::Spawn(coin, {}, 0));
-    engine::ObjectPool::Release(b);
-    engine::ObjectPool::Release(a);
-    EXPECT_TRUE(engine::ObjectPool::RewindToPrepared());
-    app.StepFrame();
+    // Every prepared instance used, released in another order, and one made beyond them.
+    std::vector<engine::Ref<GameObject>> used;
+    for (int i = 0; i < 3; ++i) used.emplace_back(engine::ObjectPool::Spawn(bullet, {}, 0));
+    engine::Ref<GameObject> extra(engine::ObjectPool::Spawn(bullet, {}, 0));
+    for (int i : {1, 0, 2}) engine::ObjectPool::Release(used[static_cast<size_t>(i)].Get());
+    EXPECT_TRUE(rewind());
     EXPECT_FALSE(extra) << "the extra instance is kept";
-    EXPECT_EQ(engine::ObjectPool::FreeCount(coin), 2);
-    EXPECT_EQ(engine::ObjectPool::SpawnedCount(coin), 0);
-    for (GameObject* expected : fresh) EXPECT_EQ(engine::ObjectPool::Spawn(coin, {}, 0), expected);
+    for (const auto& old : used) EXPECT_FALSE(old) << "a used instance is kept";
+    EXPECT_EQ(engine::ObjectPool::FreeCount(bullet), 3);
+    EXPECT_EQ(engine::ObjectPool::SpawnedCount(bullet), 0);
 
-    GameObject::Destroy(fresh[0]);
+    // Two used, one of them twice: the third keeps its place, last in line.
+    engine::Ref<GameObject> a(engine::ObjectPool::Spawn(bullet, {}, 0));
+    engine::Ref<GameObject> b(engine::ObjectPool::Spawn(bullet, {}, 0));
+    engine::ObjectPool::Release(a.Get());
+    EXPECT_EQ(engine::ObjectPool::Spawn(bullet, {}, 0), a.Get());
+    engine::ObjectPool::ReleaseAll();
+    EXPECT_TRUE(rewind());
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+    std::vector<GameObject*> again;
+    for (int i = 0; i < 3; ++i) again.push_back(engine::ObjectPool::Spawn(bullet, {}, 0));
+    for (GameObject* go : again) {
+        ASSERT_TRUE(go);
+        EXPECT_EQ(go->GetComponent<PoolProbe>()->uses, 1) << "an instance carries its last use";
+    }
+    EXPECT_LT(again[2]->InstanceId(), again[0]->InstanceId()) << "the unused instance moved in the order";
+    EXPECT_LT(again[2]->InstanceId(), again[1]->InstanceId()) << "the unused instance moved in the order";
+
+    GameObject::Destroy(again[0]);
     app.StepFrame();
     EXPECT_FALSE(engine::ObjectPool::RewindToPrepared());
 }

@@ -22,13 +22,16 @@ public:
         std::shared_ptr<Template> source;
         std::vector<Ref<GameObject>> free;
         std::vector<Ref<GameObject>> spawned;
-        int prepared = 0;             // the most instances asked for up front
-        uint64_t lastPreparedId = 0;  // instances made later are extras of a busy moment
+        int prepared = 0;  // the most instances asked for up front
+        // The instances Prepare made, in that order; those made later are
+        // extras of a busy moment.
+        std::vector<Ref<GameObject>> made;
     };
     std::map<const Template*, Pool> pools;
     struct Owner {
         Ref<GameObject> instance;  // an address can be reused once its object is gone
         const Template* source;
+        bool used = false;  // spawned since it was made: it carries state of that use
     };
     std::map<const GameObject*, Owner> owner;  // every instance made by a pool
 
@@ -74,7 +77,7 @@ void ObjectPool::Prepare(const std::shared_ptr<Template>& source, int count) {
         GameObject* go = holder->Make(pool);
         if (!go) return;  // the template is broken; its errors are logged
         pool.free.emplace_back(go);
-        pool.lastPreparedId = go->InstanceId();
+        pool.made.emplace_back(go);
     }
     // Spawning every prepared instance then needs no room in the spawned list.
     pool.spawned.reserve(pool.spawned.size() + pool.free.size());
@@ -93,6 +96,7 @@ GameObject* ObjectPool::Spawn(const std::shared_ptr<Template>& source, Vec2 posi
     }
     if (!go) go = holder->Make(pool);
     if (!go) return nullptr;
+    holder->owner[go].used = true;
     go->transform()->SetParent(nullptr, false);
     go->transform()->SetPosition(position);
     go->transform()->SetRotation(rotation);
@@ -136,19 +140,37 @@ bool ObjectPool::RewindToPrepared() {
     ReleaseAll();
     ObjectPoolHolder* holder = ObjectPoolHolder::Get();
     bool whole = true;
+    auto forget = [holder](GameObject* instance) {
+        holder->owner.erase(instance);
+        GameObject::Destroy(instance);
+    };
     for (auto& [key, pool] : holder->pools) {
         Prune(pool.free);
-        // Prepare pushes in the order it makes them, and Spawn takes from the back.
-        std::sort(pool.free.begin(), pool.free.end(), [](const Ref<GameObject>& a, const Ref<GameObject>& b) {
-            return a->InstanceId() < b->InstanceId();
-        });
-        while (!pool.free.empty() && pool.free.back()->InstanceId() > pool.lastPreparedId) {
-            GameObject* extra = pool.free.back().Get();
-            pool.free.pop_back();
-            holder->owner.erase(extra);
-            GameObject::Destroy(extra);
+        for (const Ref<GameObject>& instance : pool.free) {
+            const bool prepared = std::any_of(pool.made.begin(), pool.made.end(),
+                                              [&](const Ref<GameObject>& m) { return m == instance; });
+            if (!prepared) forget(instance.Get());
         }
-        if (static_cast<int>(pool.free.size()) < pool.prepared) whole = false;
+        // A used instance keeps what its use left on it (a body's velocity, a
+        // behaviour's counters): a fresh copy takes its place in the order.
+        for (Ref<GameObject>& instance : pool.made) {
+            if (!instance || instance->IsDestroyRequested()) {
+                whole = false;
+                continue;
+            }
+            const auto owned = holder->owner.find(instance.Get());
+            if (owned != holder->owner.end() && !owned->second.used) continue;
+            forget(instance.Get());
+            GameObject* copy = holder->Make(pool);
+            if (!copy) {
+                whole = false;
+                continue;
+            }
+            instance = Ref<GameObject>(copy);
+        }
+        Prune(pool.made);
+        // Prepare pushes in the order it makes them, and Spawn takes from the back.
+        pool.free = pool.made;
     }
     return whole;
 }

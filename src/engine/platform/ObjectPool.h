@@ -29,10 +29,11 @@ public:
     // Every spawned instance of every pool, released at once (a level clean-up).
     static void ReleaseAll();
     // Every pool as Prepare left it: spawned instances back, those made beyond
-    // the prepared count destroyed, and the free ones in the order they were
-    // made, so the same spawns get the same instances as after a fresh Prepare.
-    // False when a prepared instance is gone (destroyed rather than released):
-    // the pools then no longer match a fresh Prepare.
+    // the prepared count destroyed, each instance used since replaced by a
+    // fresh copy in its place, so the same spawns get instances in the same
+    // state and order as after a fresh Prepare. False when a prepared instance
+    // is gone (destroyed rather than released): the pools then no longer
+    // match a fresh Prepare.
     static bool RewindToPrepared();
 };
 

@@ -51,6 +51,13 @@ CameraNoise* CameraRig::noise() const {
     return gameObject()->GetComponent<CameraNoise>();
 }
 
+void CameraRig::PlaceAtRest() {
+    Camera* target = camera ? camera.Get() : Camera::main();
+    if (!target) return;
+    if (orthographicSize > 0) target->orthographicSize = orthographicSize;
+    target->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
+}
+
 void CameraRig::LateUpdate() {
     Camera* target = camera ? camera.Get() : Camera::main();
     if (!target) return;

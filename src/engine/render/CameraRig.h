@@ -16,6 +16,8 @@ public:
     float orthographicSize = 0.0f;  // above 0: given to the camera
 
     CameraNoise* noise() const;
+    // The camera at the rig's own pose now, with no shake.
+    void PlaceAtRest();
     void LateUpdate() override;
 };
 
