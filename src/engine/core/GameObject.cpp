@@ -191,6 +191,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
                 std::unique_ptr<GameObject> owned = std::move(*it);
                 siblings.erase(it);
                 _parent = nullptr;
+                _transform->MarkStale();
                 NoteHierarchyChanged();
                 return owned;
             }
@@ -202,6 +203,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
 
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
     child->_parent = this;
+    child->_transform->MarkStale();
     NoteHierarchyChanged();
     child->_scene = nullptr;
     _children.push_back(std::move(child));

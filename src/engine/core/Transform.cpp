@@ -15,17 +15,30 @@ uint64_t NextVersion() {
 
 void Transform::SetLocalPosition(Vec2 p) {
     _localPosition = p;
-    _localVersion = NextVersion();
+    Touch();
 }
 
 void Transform::SetLocalRotation(float degrees) {
     _localRotation = degrees;
-    _localVersion = NextVersion();
+    Touch();
 }
 
 void Transform::SetLocalScale(Vec2 s) {
     _localScale = s;
+    Touch();
+}
+
+void Transform::Touch() {
     _localVersion = NextVersion();
+    _localStale = true;
+    MarkStale();
+}
+
+void Transform::MarkStale() {
+    if (_stale == EVERYTHING) return;  // so is everything below
+    _stale = EVERYTHING;
+    if (!gameObject()) return;
+    for (const auto& child : gameObject()->_children) child->_transform->MarkStale();
 }
 
 Transform* Transform::parent() const {
@@ -33,10 +46,24 @@ Transform* Transform::parent() const {
     return p ? p->transform() : nullptr;
 }
 
-Affine2 Transform::LocalToWorldMatrix() const {
-    Affine2 local = Affine2::TRS(_localPosition, _localRotation, _localScale);
-    if (Transform* p = parent()) return p->LocalToWorldMatrix() * local;
-    return local;
+const Affine2& Transform::RefreshWorld() const {
+    if (_localStale) {
+        _local = Affine2::TRS(_localPosition, _localRotation, _localScale);
+        _localStale = false;
+    }
+    if (Transform* p = parent()) {
+        _world = p->World() * _local;
+    } else {
+        _world = _local;
+    }
+    _stale &= ~WORLD;
+    return _world;
+}
+
+const Affine2& Transform::RefreshWorldInverse() const {
+    _worldInverse = World().Inverse();
+    _stale &= ~INVERSE;
+    return _worldInverse;
 }
 
 Vec2 Transform::position() const {
@@ -53,15 +80,22 @@ void Transform::SetPosition(Vec2 worldPosition) {
 }
 
 bool Transform::IsMirrored() const {
-    bool mirrored = (_localScale.x < 0) != (_localScale.y < 0);
-    if (Transform* p = parent()) return mirrored != p->IsMirrored();
-    return mirrored;
+    if (_stale & MIRRORED) {
+        bool mirrored = (_localScale.x < 0) != (_localScale.y < 0);
+        if (Transform* p = parent()) mirrored = mirrored != p->IsMirrored();
+        _mirrored = mirrored;
+        _stale &= ~MIRRORED;
+    }
+    return _mirrored;
 }
 
 float Transform::rotation() const {
-    Transform* p = parent();
-    if (!p) return _localRotation;
-    return p->rotation() + (p->IsMirrored() ? -_localRotation : _localRotation);
+    if (_stale & ROTATION) {
+        Transform* p = parent();
+        _rotation = p ? p->rotation() + (p->IsMirrored() ? -_localRotation : _localRotation) : _localRotation;
+        _stale &= ~ROTATION;
+    }
+    return _rotation;
 }
 
 void Transform::SetRotation(float worldDegrees) {
@@ -121,7 +155,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetLocalScale({parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
                        parentScale.y != 0 ? scale.y / parentScale.y : scale.y});
     }
-    _localVersion = NextVersion();
+    Touch();
 
     const bool nowActive = self->activeInHierarchy();
     if (wasActive != nowActive) {
@@ -147,9 +181,12 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 uint64_t Transform::version() const {
-    uint64_t v = _localVersion;
-    for (Transform* p = parent(); p; p = p->parent()) v = std::max(v, p->_localVersion);
-    return v;
+    if (_stale & VERSION) {
+        Transform* p = parent();
+        _version = p ? std::max(_localVersion, p->version()) : _localVersion;
+        _stale &= ~VERSION;
+    }
+    return _version;
 }
 
 }  // namespace engine
