@@ -112,6 +112,11 @@ struct Field {
     const TypeInfo* declaring = nullptr;
     const json* value = nullptr;
     std::shared_ptr<const void> converted;
+    // An asset field: what the store answered last, and the store and its
+    // answers version it holds for (see ResourceStore::AnswersVersion).
+    mutable std::weak_ptr<Asset> asset;
+    mutable const ResourceStore* assetStore = nullptr;
+    mutable uint64_t assetAnswers = 0;
 };
 
 bool PrepareField(const TypeInfo& type, const std::string& name, const json& value, LoadContext& scratch,
@@ -148,6 +153,29 @@ struct OwnerCache {
     void* owner = nullptr;
 };
 
+// An asset field asks the store only when the store may answer otherwise
+// than last time: a level names hundreds of assets.
+bool ApplyAssetField(const Field& f, const FieldInfo& info, void* owner, LoadContext& ctx) {
+    ResourceStore* store = ctx.resources() ? ctx.resources() : ResourceStore::Current();
+    const bool keepable = store && !store->LoadInProgress();
+    if (keepable && f.assetStore == store && f.assetAnswers == store->AnswersVersion()) {
+        if (std::shared_ptr<Asset> kept = f.asset.lock()) {
+            info.assignAsset(owner, kept);
+            return true;
+        }
+    }
+    bool ok = true;
+    std::shared_ptr<Asset> asset = detail::ReadAssetPath(*f.value, info.assetType, ctx, ok);
+    if (!ok) return false;
+    info.assignAsset(owner, asset);
+    if (asset && keepable) {
+        f.asset = asset;
+        f.assetStore = store;
+        f.assetAnswers = store->AnswersVersion();
+    }
+    return true;
+}
+
 bool ApplyField(const Field& f, const FieldInfo& info, const TypeInfo& declaring, Object& object,
                 LoadContext& ctx, OwnerCache& cache) {
     if (cache.declaring != &declaring) cache = {&declaring, declaring.fromObject(&object)};
@@ -157,6 +185,8 @@ bool ApplyField(const Field& f, const FieldInfo& info, const TypeInfo& declaring
         info.assign(owner, f.converted.get());
         return true;
     }
+    if (info.assignAsset && &info == f.info && f.value->is_string())
+        return ApplyAssetField(f, info, owner, ctx);
     return detail::ReadField(info, owner, *f.value, ctx);
 }
 

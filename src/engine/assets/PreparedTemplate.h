@@ -14,8 +14,10 @@ class LoadContext;
 // nested template's overrides kept as a small list of changes to its copy.
 // Building from it walks no JSON keys and looks up no names; values that
 // depend on the instance (object references, wired calls) or on the store
-// (assets, nested templates) are still resolved for every copy, so an asset
-// or a template reloaded from disk shows in the next one.
+// (nested templates) are still resolved for every copy. An asset field keeps
+// what the store answered until the store may answer otherwise (it let an
+// asset go, or a file was placed), so an asset or a template reloaded from
+// disk still shows in the next copy.
 //
 // Made by the store's loaders after the template has built once with every
 // check, and owned by the template, so it goes when the store lets the

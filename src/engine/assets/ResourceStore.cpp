@@ -54,7 +54,16 @@ bool SafeResourcePath(std::string_view path) {
 
 }  // namespace
 
-ResourceStore::ResourceStore(std::vector<fs::path> roots) : _roots(std::move(roots)) {}
+namespace {
+// Shared by every store, so no two stores ever stand at the same version.
+uint64_t NextAnswersVersion() {
+    static uint64_t next = 0;
+    return ++next;
+}
+}  // namespace
+
+ResourceStore::ResourceStore(std::vector<fs::path> roots)
+    : _roots(std::move(roots)), _answersVersion(NextAnswersVersion()) {}
 
 ResourceStore::~ResourceStore() = default;
 
@@ -163,7 +172,7 @@ void ResourceStore::LogError(const std::string& error) {
 }
 
 void ResourceStore::PlaceFile(std::string path, fs::path file) {
-    _found.clear();  // what was found under that path before no longer answers it
+    ForgetAnswers();  // what was found under that path before no longer answers it
     _placedFiles[std::move(path)] = std::move(file);
 }
 
@@ -285,6 +294,11 @@ void ResourceStore::Remember(std::string_view path, std::type_index wanted, cons
     _found.insert(Found{std::string(path), wanted, key, asset});
 }
 
+void ResourceStore::ForgetAnswers() {
+    _found.clear();
+    _answersVersion = NextAnswersVersion();
+}
+
 void ResourceStore::NotePulledIn(const std::string& key) {
     if (_loading.empty()) return;
     std::vector<std::string>& list = _loading.back().pulledIn;
@@ -305,12 +319,12 @@ bool ResourceStore::IsLoaded(std::string_view path) const {
 }
 
 void ResourceStore::Release(std::string_view path) {
-    _found.clear();
+    ForgetAnswers();
     std::erase_if(_cache, [&](const auto& kv) { return kv.second.asset->ResourcePath() == path; });
 }
 
 size_t ResourceStore::Forget(std::string_view path) {
-    _found.clear();
+    ForgetAnswers();
     std::vector<std::string> pending;  // keys whose pulled-in assets are still to look at
     std::set<std::string, std::less<>> seen;
     size_t forgotten = 0;
@@ -341,14 +355,14 @@ size_t ResourceStore::Forget(std::string_view path) {
 }
 
 size_t ResourceStore::ReleaseChanged() {
-    _found.clear();
+    ForgetAnswers();
     return std::erase_if(_cache, [&](const auto& kv) { return FileChanged(kv.second); });
 }
 
 size_t ResourceStore::UnloadUnusedAssets() {
     if (_keepLoaded) return 0;
     // It holds the assets too: emptied first, so they count as unused.
-    _found.clear();
+    ForgetAnswers();
     // Releasing one asset can leave others it held unused, so repeat until stable.
     size_t total = 0;
     for (;;) {

@@ -78,6 +78,14 @@ public:
     int ImageDensity() const { return _imageDensity; }
     void SetImageDensity(int density) { _imageDensity = density < 1 ? 1 : density; }
 
+    // Changes whenever a resource path may answer with another asset than
+    // before (whenever the store lets anything go or a file is placed), and
+    // differs between stores: a copy of what Load answered holds while it stands.
+    uint64_t AnswersVersion() const { return _answersVersion; }
+    // A load is under way: what it asks for is noted as pulled in, so asking
+    // cannot be skipped.
+    bool LoadInProgress() const { return !_loading.empty(); }
+
     bool IsLoaded(std::string_view path) const;
     size_t LoadedCount() const { return _cache.size(); }
     // How many files the loaders have read so far (a cached asset costs none).
@@ -160,6 +168,8 @@ private:
     };
     void Remember(std::string_view path, std::type_index wanted, const std::string& key,
                   const std::shared_ptr<Asset>& asset);
+    // Empties `_found` and moves the answers version on.
+    void ForgetAnswers();
 
     std::set<Found, AskedLess> _found;
     std::map<std::string, Cached, std::less<>> _cache;  // key: path + extension
@@ -168,6 +178,7 @@ private:
     std::map<std::string, std::filesystem::path, std::less<>> _placedFiles;
     bool _keepLoaded = false;
     int _imageDensity = 1;
+    uint64_t _answersVersion;
 };
 
 }  // namespace engine

@@ -35,6 +35,11 @@ template <typename T>
 struct IsPlainValue<std::vector<T>> : IsPlainValue<T> {};
 template <typename T>
 struct IsPlainValue<std::optional<T>> : IsPlainValue<T> {};
+
+template <typename T>
+struct IsAssetPointer : std::false_type {};
+template <typename A>
+struct IsAssetPointer<std::shared_ptr<A>> : std::is_base_of<Asset, A> {};
 }  // namespace detail
 
 // Declares a type's authored fields and wired methods:
@@ -66,6 +71,13 @@ public:
             };
             f.assign = [member](void* owner, const void* value) {
                 static_cast<C*>(owner)->*member = *static_cast<const M*>(value);
+            };
+        }
+        if constexpr (detail::IsAssetPointer<M>::value) {
+            using A = typename M::element_type;
+            f.assetType = typeid(A);
+            f.assignAsset = [member](void* owner, const std::shared_ptr<Asset>& asset) {
+                static_cast<C*>(owner)->*member = std::dynamic_pointer_cast<A>(asset);
             };
         }
         if constexpr (std::is_arithmetic_v<M> || std::is_enum_v<M> || std::is_same_v<M, std::string>) {

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class Asset;
 class LoadContext;
 class TypeInfo;
 
@@ -37,6 +38,11 @@ struct FieldInfo {
     // for every other field, which is read from its JSON each time.
     std::function<std::shared_ptr<const void>(const nlohmann::json& value, LoadContext& ctx)> convert;
     std::function<void(void* owner, const void* value)> assign;
+    // One asset ("@Path/To/Asset"): the type it asks the store for, and how
+    // an asset the store answered is set, so a prepared template can keep
+    // the answer while the store stands by it. Null for every other field.
+    std::type_index assetType = typeid(void);
+    std::function<void(void* owner, const std::shared_ptr<Asset>& asset)> assignAsset;
     // The value as JSON for plain values (numbers, flags, text, enums as numbers,
     // colours as "#rrggbbaa"); null elsewhere. For tools that show defaults.
     std::function<nlohmann::json(const void* owner)> write;

@@ -4,6 +4,7 @@
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyVersion.h"
 #include "engine/physics/ITileGridSource.h"
 
 namespace engine {
@@ -14,11 +15,20 @@ KESTRUNE_REGISTER_TYPE(TilemapCollider2D, Collider2D) {
         .Field("origin", &TilemapCollider2D::origin);
 }
 
-ITileGridSource* TilemapCollider2D::FindSource() const {
+ITileGridSource* TilemapCollider2D::FindSource() {
+    // Asked at every physics step: the cast over every component is searched
+    // again only once some object gained or lost a component.
+    if (_sourceSearched && _sourceSearchedAt == HierarchyVersion()) return _source;
+    _source = nullptr;
     for (const auto& c : gameObject()->Components()) {
-        if (auto* source = dynamic_cast<ITileGridSource*>(c.get())) return source;
+        if (auto* source = dynamic_cast<ITileGridSource*>(c.get())) {
+            _source = source;
+            break;
+        }
     }
-    return nullptr;
+    _sourceSearched = true;
+    _sourceSearchedAt = HierarchyVersion();
+    return _source;
 }
 
 void TilemapCollider2D::ReadCells() {

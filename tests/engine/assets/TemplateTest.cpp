@@ -298,6 +298,41 @@ TEST(Template, ReadyFormFollowsANestedTemplateReloadedFromDisk) {
         << (log.Entries().empty() ? "nothing logged" : log.Entries().front().message);
 }
 
+// Copies share the asset the store answered; once the store lets it go (its
+// file edited), the next copy of the same template takes the new one.
+TEST(Template, ReadyFormFollowsAnAssetReloadedFromDisk) {
+    testing_support::TempFolder folder;
+    const std::filesystem::path root = folder.Path();
+    const std::filesystem::path config = root / "Config.json";
+    std::ofstream(root / "Map.json") << R"({"components": [{"type": "Spinner", "config": "@Config"}]})";
+    std::ofstream(config) << R"({"type": "SpinnerConfig", "wheels": 3})";
+    engine::ApplicationConfig appConfig;
+    appConfig.resourceRoots = {root};
+    engine::Application app(appConfig);
+    engine::ResourceStore& store = app.resources();
+    auto map = store.Load<engine::Template>("Map");
+    ASSERT_TRUE(map && map->prepared);
+
+    GameObject* first = engine::Instantiate(*map);
+    GameObject* second = engine::Instantiate(*map);
+    ASSERT_TRUE(first && second);
+    const auto old = first->GetComponent<Spinner>()->config;
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->wheels, 3);
+    EXPECT_EQ(second->GetComponent<Spinner>()->config, old);
+
+    const auto before = std::filesystem::last_write_time(config);
+    std::ofstream(config) << R"({"type": "SpinnerConfig", "wheels": 5})";
+    std::filesystem::last_write_time(config, before + std::chrono::seconds(2));
+    EXPECT_EQ(store.ReleaseChanged(), 1u);
+    GameObject* third = engine::Instantiate(*map);
+    ASSERT_TRUE(third);
+    const auto fresh = third->GetComponent<Spinner>()->config;
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(fresh->wheels, 5);
+}
+
 TEST(SceneManager, AsyncLoadReplacesTheSceneOverFramesAndKeepsPersistentObjects) {
     engine::Application app(testing_support::FixtureConfig());
     ASSERT_TRUE(app.LoadScene("First"));
