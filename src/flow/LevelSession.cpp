@@ -118,6 +118,8 @@ LevelSession::LevelSession(Options options) : _options(std::move(options)) {
         if (auto* render = _app->GetSystem<engine::RenderSystem>())
             render->SetTrackOnlyWatchedVisibility(true);
         LevelPlayState::SetRecordsKept(false);
+        // Nobody sees or hears these frames: what only shows or sounds is skipped.
+        _app->SetSimulating(true);
     }
     GameSettings::Init();
 }

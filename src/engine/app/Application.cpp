@@ -112,15 +112,17 @@ Application::Application(ApplicationConfig config) : _config(std::move(config)) 
         for (auto& s : _systems) s->PollInput();
     };
     _hooks.physicsStep = [this] {
-        _stats->BeginPhysics();
+        const bool timed = !Simulating();
+        if (timed) _stats->BeginPhysics();
         for (auto& s : _systems) s->FixedStep();
-        _stats->EndPhysics();
+        if (timed) _stats->EndPhysics();
     };
     _hooks.render = [this] {
         if (_state.Invisible()) return;  // a minimised or background window: nobody would see it
-        _stats->BeginDrawing();
+        const bool timed = !Simulating();
+        if (timed) _stats->BeginDrawing();
         for (auto& s : _systems) s->Render();
-        _stats->EndDrawing();
+        if (timed) _stats->EndDrawing();
     };
 }
 
@@ -139,6 +141,12 @@ Application::~Application() {
 EngineSystem* Application::AddSystem(std::unique_ptr<EngineSystem> system) {
     _systems.push_back(std::move(system));
     return _systems.back().get();
+}
+
+void Application::SetSimulating(bool simulating) {
+    if (simulating == Simulating()) return;
+    _world->SetSimulating(simulating);
+    for (auto& s : _systems) s->OnSimulating(simulating);
 }
 
 bool Application::SaveScreenshot(const std::filesystem::path& file, std::string* error) {
@@ -193,7 +201,9 @@ bool Application::HandleApplicationEvents() {
 void Application::StepFrame(float seconds) {
     if (seconds < 0.0f) seconds = _config.headlessFrameTime;
     _inFrame = true;
-    _stats->BeginFrame();
+    // Six clock reads a frame are a good part of a simulated frame's cost.
+    const bool timed = !Simulating();
+    if (timed) _stats->BeginFrame();
     for (auto& s : _systems) s->PumpEvents();
     // The first frame after a pause would otherwise carry the whole time away
     // (minutes in the background): it counts as one ordinary frame.
@@ -206,7 +216,7 @@ void Application::StepFrame(float seconds) {
         }
         SaveWriter::Shared().DeliverFinished();
     }
-    _stats->EndFrame();
+    if (timed) _stats->EndFrame();
     _inFrame = false;
     if (_quit) FinishQuit();
 }

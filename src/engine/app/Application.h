@@ -82,6 +82,13 @@ public:
     bool Paused() const { return _state.Paused(); }
     bool Invisible() const { return _state.Invisible(); }
 
+    // Frames that nobody sees or hears, played only for how they end (a
+    // solver's trials): the world and the systems skip what only shows or
+    // sounds, and frames are not timed (frameStats() stands still). A
+    // simulated run ends exactly as a shown one would.
+    void SetSimulating(bool simulating);
+    bool Simulating() const { return _world->Simulating(); }
+
     // Saves the last drawn frame as a PNG (windowed: drawn again offscreen at
     // the window's size). Without `error`, a failure is logged.
     bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);

@@ -14,6 +14,9 @@ public:
     // The application paused (true) or resumed (false); systems hear of it
     // before behaviours do, at the start of the frame.
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The application began (true) or stopped simulating: a system may then
+    // skip what only shows or sounds, never what the game's course depends on.
+    virtual void OnSimulating(bool /*simulating*/) {}
     // Step 1 of the frame, before any behaviour runs.
     virtual void PollInput() {}
     // Once per fixed step, after every FixedUpdate: the physics step and its callbacks.

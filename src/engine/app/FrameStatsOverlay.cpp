@@ -38,7 +38,7 @@ void FrameStatsOverlay::SetShown(bool shown) {
 }
 
 void FrameStatsOverlay::FrameEnd() {
-    if (Input::GetKeyDown(toggleKey)) SetShown(!_shown);
+    if (!_simulating && Input::GetKeyDown(toggleKey)) SetShown(!_shown);
 }
 
 void FrameStatsOverlay::LayOutCharacters() {

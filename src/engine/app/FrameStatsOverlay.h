@@ -26,6 +26,8 @@ public:
     bool Shown() const { return _shown; }
 
     void FrameEnd() override;
+    // A simulation has no frame times to show, nor anyone to show them to.
+    void OnSimulating(bool simulating) override { _simulating = simulating; }
     void DrawOverlay(RenderDevice& device) override;
 
     static constexpr float GRAPH_MILLISECONDS = 20.0f;  // the graph's full height
@@ -38,6 +40,7 @@ private:
     const FrameStats& _stats;
     RenderSystem* _render;
     bool _shown = false;
+    bool _simulating = false;
     static constexpr char FIRST_CHAR = ' ', LAST_CHAR = '~';
     std::array<TextMesh, LAST_CHAR - FIRST_CHAR + 1> _characters;
     bool _laidOut = false;

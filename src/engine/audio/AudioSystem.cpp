@@ -97,6 +97,7 @@ void AudioSystem::FrameEnd() {
         }
         return false;
     });
+    if (_simulating) return;
     for (auto& v : _voices) {
         float gain = GainOf(v);
         if (gain != v.appliedGain) {

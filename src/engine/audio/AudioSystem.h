@@ -51,6 +51,9 @@ public:
 
     void FrameEnd() override;
     void OnApplicationPause(bool paused) override;
+    // Nobody hears a simulation: volumes wait until it ends. Sounds still
+    // start, play and finish, since a game may ask whether one is playing.
+    void OnSimulating(bool simulating) override { _simulating = simulating; }
     bool VoicesPaused() const { return _paused; }
 
     // Decodes a freshly loaded clip for this back-end; false with `error`
@@ -94,6 +97,7 @@ private:
     std::vector<Voice> _voices;
     uint64_t _nextId = 1;
     bool _paused = false;
+    bool _simulating = false;
 };
 
 }  // namespace engine

@@ -55,6 +55,13 @@ public:
     bool ApplicationPaused() const { return _applicationPaused; }
     void DeliverApplicationQuit();
 
+    // A run that nobody watches or hears, played only for how it ends (a
+    // solver's trials; see Application::SetSimulating). Components whose work
+    // only shows skip it here; nothing that can change the game's course may
+    // look at this.
+    void SetSimulating(bool simulating) { _simulating = simulating; }
+    bool Simulating() const { return _simulating; }
+
     // Advances one frame that took `realSeconds`; while the application is
     // paused game time stands still (deltaTime 0, no fixed steps).
     void StepFrame(float realSeconds, const FrameHooks& hooks = {});
@@ -123,6 +130,7 @@ private:
     World* _previous = nullptr;
     bool _applicationPaused = false;
     bool _quitDelivered = false;
+    bool _simulating = false;
 };
 
 }  // namespace engine

@@ -16,10 +16,18 @@ RenderSystem::RenderSystem(RenderDevice* device, std::unique_ptr<RenderDevice> o
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::UpdateVisibility(const Camera* camera) {
-    const Rect view = camera ? camera->ViewRect() : Rect{};
+    // The view is worked out at the first renderer that needs it: when only
+    // watched ones are tracked, most frames have none.
+    Rect view;
+    bool viewKnown = false;
     auto inView = [&](const Renderer* r) {
+        if (!camera) return false;
+        if (!viewKnown) {
+            view = camera->ViewRect();
+            viewKnown = true;
+        }
         Rect bounds;
-        return camera && r->GetWorldBounds(bounds) && Overlaps(bounds, view);
+        return r->GetWorldBounds(bounds) && Overlaps(bounds, view);
     };
     // Most frames nothing comes or goes: the live list is only read, and the
     // few that change are told after the walk, since a visibility handler

@@ -41,6 +41,8 @@ public:
     // True: only renderers someone listens to for visibility have it tracked,
     // for runs that never draw (a solver's trials), where bounds are pure cost.
     void SetTrackOnlyWatchedVisibility(bool watchedOnly) { _watchedVisibilityOnly = watchedOnly; }
+    // A simulating application tracks only watched visibility.
+    void OnSimulating(bool simulating) override { _watchedVisibilityOnly = simulating; }
 
     // Draws the world as it stands into `device` (what Render does, without
     // visibility changes).

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/HierarchyVersion.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteResolver.h"
 
@@ -86,6 +87,7 @@ bool SpriteResolver::ResolveSpriteToSpriteRenderer() {
     _resolvedVersion = _library ? _library->version() : 0;
     _resolvedAsset = _library ? _library->spriteLibraryAsset.get() : nullptr;
     auto* renderer = gameObject()->GetComponent<SpriteRenderer>();
+    _renderer = Ref<SpriteRenderer>(renderer);
     auto sprite = _library ? _library->GetSprite(category, label) : nullptr;
     if (!sprite || !renderer) {
         if (!_warned && !category.empty()) {
@@ -107,6 +109,10 @@ void SpriteResolver::OnEnable() {
 }
 
 void SpriteResolver::LateUpdate() {
+    if (World::Current()->Simulating()) {
+        const SpriteRenderer* renderer = _renderer.Get();
+        if (renderer && !renderer->VisibilityWatched()) return;
+    }
     SpriteLibrary* library = FindLibrary();
     // The library may have been given another asset by assignment, not only through SetLibrary.
     const bool libraryChanged =

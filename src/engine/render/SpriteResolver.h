@@ -10,9 +10,15 @@ namespace engine {
 
 class SpriteLibrary;
 class SpriteLibraryAsset;
+class SpriteRenderer;
 
 // Shows the sprite of `category` and `label` from the nearest SpriteLibrary
 // at or above its object on the SpriteRenderer of its object.
+//
+// In a simulating world a change picked up by LateUpdate (a new library, a
+// move under another one, a field set directly) waits for as long as nobody
+// watches the renderer's visibility: a sprite shows, and only its bounds
+// could ever reach the game, through a visibility signal.
 class SpriteResolver : public Behaviour {
 public:
     std::string category;
@@ -34,6 +40,7 @@ private:
 
     SpriteLibrary* _library = nullptr;
     Ref<SpriteLibrary> _found;
+    Ref<SpriteRenderer> _renderer;  // where the last resolve showed its sprite
     bool _searched = false;
     bool _foundOne = false;    // the last search found a library
     uint64_t _searchedAt = 0;  // HierarchyVersion() of the last search

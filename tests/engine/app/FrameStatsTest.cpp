@@ -74,5 +74,28 @@ TEST(FrameStatsOverlay, F2TogglesItOverTheFrame) {
     EXPECT_TRUE(render_test::Near(world.image().PixelAt(insidePanel), Color::White()));
 }
 
+// A simulating application keeps no frame times and its overlay ignores F2;
+// both come back when it stops.
+TEST(FrameStats, SimulatedFramesAreNotTimed) {
+    render_test::RenderWorld world;
+    auto* input = world.app.GetSystem<ScriptedInputSystem>();
+    auto* overlay = world.app.GetSystem<FrameStatsOverlay>();
+    ASSERT_TRUE(input && overlay);
+    world.app.RunFrames(2);
+    const uint64_t timed = world.app.frameStats().Frames();
+    EXPECT_EQ(timed, 2u);
+
+    world.app.SetSimulating(true);
+    EXPECT_TRUE(world.app.world().Simulating());
+    input->KeyDown(InputTime::Frame(4), Key::F2);
+    world.app.RunFrames(3);
+    EXPECT_EQ(world.app.frameStats().Frames(), timed);
+    EXPECT_FALSE(overlay->Shown());
+
+    world.app.SetSimulating(false);
+    world.app.RunFrames(2);
+    EXPECT_EQ(world.app.frameStats().Frames(), timed + 2);
+}
+
 }  // namespace
 }  // namespace engine

@@ -113,4 +113,40 @@ TEST(SpriteResolver, FollowsTheLibraryAboveWhenAnAncestorMoves) {
     EXPECT_EQ(renderer->sprite, red->GetSprite("Body", "Whole"));
 }
 
+// Simulating, a library change waits on renderers whose visibility nobody
+// watches (only a watched renderer's bounds can reach the game) and shows as
+// soon as someone does.
+TEST(SpriteResolver, SimulatingItSwapsOnlyWhereVisibilityIsWatched) {
+    render_test::RenderWorld w;
+    auto LibraryOf = [](engine::Color color) {
+        auto asset = std::make_shared<engine::SpriteLibraryAsset>();
+        asset->categories = {
+            {"Body", {{"Whole", engine::Sprite::WholeImage(engine::Texture::Solid(4, 4, color))}}}};
+        return asset;
+    };
+    auto red = LibraryOf(engine::Color::Red()), blue = LibraryOf(engine::Color::Blue());
+    auto* zombie = GameObject::Create("Zombie");
+    auto* library = zombie->AddComponent<engine::SpriteLibrary>();
+    library->spriteLibraryAsset = red;
+    auto Part = [zombie](const char* name) {
+        auto* part = GameObject::Create(name, zombie);
+        auto* renderer = part->AddComponent<engine::SpriteRenderer>();
+        part->AddComponent<engine::SpriteResolver>()->SetCategoryAndLabel("Body", "Whole");
+        return renderer;
+    };
+    engine::SpriteRenderer* watched = Part("Watched");
+    engine::SpriteRenderer* unwatched = Part("Unwatched");
+    watched->onBecameVisible.Connect([](engine::Renderer*) {});
+    w.app.SetSimulating(true);
+
+    library->spriteLibraryAsset = blue;
+    w.app.StepFrame();
+    EXPECT_EQ(watched->sprite, blue->GetSprite("Body", "Whole"));
+    EXPECT_EQ(unwatched->sprite, red->GetSprite("Body", "Whole"));
+
+    unwatched->onBecameInvisible.Connect([](engine::Renderer*) {});
+    w.app.StepFrame();
+    EXPECT_EQ(unwatched->sprite, blue->GetSprite("Body", "Whole"));
+}
+
 }  // namespace
