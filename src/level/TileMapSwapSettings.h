@@ -14,13 +14,13 @@ public:
 
     std::shared_ptr<LevelBlockTiles> defaultTiles;
 
-    // Loaded on first use; null (with the error logged) when missing.
+    // The current resource store's copy; null (with the error logged) when missing.
     static TileMapSwapSettings* Instance();
     // Replaces the instance with a fresh copy of `settings` that is never saved (a tooling hook).
     static void InitializeFromDefault(const TileMapSwapSettings& settings);
 
 private:
-    static inline std::shared_ptr<TileMapSwapSettings> _instance;
+    static inline std::shared_ptr<TileMapSwapSettings> _replacement;
 };
 
 }  // namespace Kestrune

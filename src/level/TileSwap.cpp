@@ -9,19 +9,17 @@
 namespace Kestrune {
 
 TileMapSwapSettings* TileMapSwapSettings::Instance() {
-    if (!_instance) {
-        if (engine::ResourceStore* store = engine::ResourceStore::Current()) {
-            _instance = store->Load<TileMapSwapSettings>(RESOURCE_PATH);
-        }
-    }
-    return _instance.get();
+    if (_replacement) return _replacement.get();
+    // Asked of the current store every time, which keeps it: a copy held from
+    // an earlier store would name tiles no level of this store is drawn with.
+    engine::ResourceStore* store = engine::ResourceStore::Current();
+    return store ? store->Load<TileMapSwapSettings>(RESOURCE_PATH).get() : nullptr;
 }
 
 void TileMapSwapSettings::InitializeFromDefault(const TileMapSwapSettings& settings) {
-    _instance.reset();
     auto copy = std::make_shared<TileMapSwapSettings>();
     copy->defaultTiles = settings.defaultTiles;
-    _instance = std::move(copy);
+    _replacement = std::move(copy);
 }
 
 void TilemapSwitcher::SwapTiles(engine::Tilemap* tilemap, const LevelBlockTiles& oldTiles,

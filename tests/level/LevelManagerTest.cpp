@@ -4,11 +4,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Tilemap.h"
 #include "flow/LevelSession.h"
 #include "gameplay/Hero.h"
 #include "gameplay/LevelPlayState.h"
 #include "gameplay/ZombieController.h"
 #include "level/CoinRuntimeSet.h"
+#include "level/LevelBlockTiles.h"
 #include "level/LevelManager.h"
 #include "level/ScreenEdgeWall.h"
 
@@ -49,6 +51,29 @@ TEST(LevelManager, ZombiesDrawTheirLooksFromTheSubGroup) {
     }
     // The first sub-group's two looks, and only those.
     EXPECT_EQ(seen, (std::set<std::string>{"Green", "Pale"}));
+}
+
+TEST(LevelManager, EverySessionDressesTheWallsInItsSubGroupsTiles) {
+    // Each session has a store of its own: the second must not swap by the first one's tiles.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("session " + std::to_string(run + 1));
+        LevelSession session({});
+        std::string error;
+        ASSERT_TRUE(session.Load("Balloon/L06", error)) << error;
+        auto& store = session.app().resources();
+        auto brick = store.Load<LevelBlockTiles>("LevelBlocks/Brick");  // what the maps are drawn with
+        auto stone = store.Load<LevelBlockTiles>("LevelBlocks/Stone");  // the balloon sub-groups' walls
+        ASSERT_TRUE(brick && stone);
+        auto count = [&](const LevelBlockTiles& set) {
+            int n = 0;
+            for (auto* map : session.level()->gameObject()->GetComponentsInChildren<engine::Tilemap>()) {
+                for (const auto& tile : set.tiles) n += map->CountTiles(tile);
+            }
+            return n;
+        };
+        EXPECT_EQ(count(*brick), 0);
+        EXPECT_GT(count(*stone), 0);
+    }
 }
 
 TEST(LevelManager, CleanUpReturnsCoinsAndBulletsAndRemovesTheHero) {
