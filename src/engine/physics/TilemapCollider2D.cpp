@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/assets/TypeBuilder.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyVersion.h"
 #include "engine/physics/ITileGridSource.h"
 
 namespace engine {
@@ -14,11 +16,19 @@ KESTRUNE_REGISTER_TYPE(TilemapCollider2D, Collider2D) {
         .Field("origin", &TilemapCollider2D::origin);
 }
 
-ITileGridSource* TilemapCollider2D::FindSource() const {
+ITileGridSource* TilemapCollider2D::FindSource() {
+    // Asked every physics step: the object's components only change with the hierarchy.
+    if (_sourceSearched && _sourceSearchedAt == HierarchyVersion()) return _source;
+    _source = nullptr;
     for (const auto& c : gameObject()->Components()) {
-        if (auto* source = dynamic_cast<ITileGridSource*>(c.get())) return source;
+        if (auto* source = ComponentCast<ITileGridSource>(c.get())) {
+            _source = source;
+            break;
+        }
     }
-    return nullptr;
+    _sourceSearched = true;
+    _sourceSearchedAt = HierarchyVersion();
+    return _source;
 }
 
 void TilemapCollider2D::ReadCells() {

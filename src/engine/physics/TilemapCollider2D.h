@@ -33,7 +33,7 @@ protected:
     bool SourceChanged() override;
 
 private:
-    ITileGridSource* FindSource() const;
+    ITileGridSource* FindSource();
     void ReadCells();
 
     TileGrid _grid;
@@ -43,6 +43,10 @@ private:
     Vec2 _builtOrigin{};
     uint64_t _sourceVersion = 0;
     bool _hasSourceVersion = false;
+    // The first grid source among the object's components, as of HierarchyVersion() _sourceSearchedAt.
+    ITileGridSource* _source = nullptr;
+    uint64_t _sourceSearchedAt = 0;
+    bool _sourceSearched = false;
 };
 
 }  // namespace engine
