@@ -158,9 +158,13 @@ void Bullet::Step(float dt) {
         }
     }
 
-    // Walls: the nearest one only.
+    // Walls: the nearest one only. With no zombie told of a hit, the world is as
+    // the inside test above left it, which found the bullet in no wall.
+    const bool outsideWalls = zombieHits == 0 && wallContactFilter.useLayerMask &&
+                              wallContactFilter.layerMask.value == wallMaskValue;
     const int wallHits = engine::Physics2D::Raycast(
-        position, dir, wallContactFilter, std::span<engine::RaycastHit2D>(hits.data(), 1), distance);
+        position, dir, wallContactFilter, std::span<engine::RaycastHit2D>(hits.data(), 1), distance,
+        outsideWalls ? engine::RayStart::OUTSIDE : engine::RayStart::ANYWHERE);
     if (wallHits == 0) {
         _rb2d->MovePosition(position + step);
     } else if (hits[0].collider->gameObject()->layer() == _destroyWallLayer) {

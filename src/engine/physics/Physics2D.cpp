@@ -25,9 +25,9 @@ PhysicsSystem* System() {
 }  // namespace
 
 int Physics2D::Raycast(Vec2 origin, Vec2 direction, const ContactFilter2D& filter,
-                       std::span<RaycastHit2D> results, float distance) {
+                       std::span<RaycastHit2D> results, float distance, RayStart start) {
     PhysicsSystem* s = System();
-    return s ? s->Raycast(origin, direction, filter, results, distance) : 0;
+    return s ? s->Raycast(origin, direction, filter, results, distance, start) : 0;
 }
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, const ContactFilter2D& filter, float distance) {

@@ -6,6 +6,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Math.h"
 #include "engine/physics/ContactFilter2D.h"
+#include "engine/physics/RayStart.h"
 #include "engine/physics/RaycastHit2D.h"
 
 namespace engine {
@@ -21,9 +22,10 @@ public:
     static constexpr float INFINITE_DISTANCE = std::numeric_limits<float>::infinity();
 
     // Every collider along the ray, nearest first, one hit per collider. A ray
-    // starting inside a collider reports it first, at distance 0.
+    // starting inside a collider reports it first, at distance 0 (unless `start` says it cannot).
     static int Raycast(Vec2 origin, Vec2 direction, const ContactFilter2D& filter,
-                       std::span<RaycastHit2D> results, float distance = INFINITE_DISTANCE);
+                       std::span<RaycastHit2D> results, float distance = INFINITE_DISTANCE,
+                       RayStart start = RayStart::ANYWHERE);
     // The nearest hit; false when nothing is met.
     static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, const ContactFilter2D& filter,
                                 float distance = INFINITE_DISTANCE);

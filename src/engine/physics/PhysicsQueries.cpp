@@ -83,7 +83,7 @@ ContactFilter2D PhysicsSystem::MaskFilter(LayerMask mask) const {
 }
 
 int PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, const ContactFilter2D& filter,
-                           std::span<RaycastHit2D> results, float distance) {
+                           std::span<RaycastHit2D> results, float distance, RayStart start) {
     const Vec2 dir = direction.Normalized();
     float length = std::min(distance, MAX_RAY_DISTANCE);
     if (!(length > 0.0f) || dir.SqrLength() == 0.0f) length = 0.0f;
@@ -91,20 +91,22 @@ int PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, const ContactFilter2D& f
 
     // Colliders the ray starts in are met at its origin.
     const uint32_t inside = NextQueryStamp();
-    QueryInteriors(origin, filter, inside, [&](Collider2D* c) {
-        _rayScratch.push_back({c, origin, -dir, 0.0f, 0.0f});
-        return true;
-    });
-    if (_callLog) LogQuery(PhysicsCall::QUERY_POINT, origin, origin, 0.0f, filter, 0);
-    QueryProxies(*_world, PointBox(origin, 1e-4f), [&](b2Fixture* f, int) {
-        Collider2D* c = ColliderOf(f);
-        if (!c || c->_queryMark == inside || !ColliderAccepted(c, filter)) return true;
-        if (!c->HasInterior() && f->TestPoint(B(origin))) {
-            c->_queryMark = inside;
+    if (start == RayStart::ANYWHERE) {
+        QueryInteriors(origin, filter, inside, [&](Collider2D* c) {
             _rayScratch.push_back({c, origin, -dir, 0.0f, 0.0f});
-        }
-        return true;
-    });
+            return true;
+        });
+        if (_callLog) LogQuery(PhysicsCall::QUERY_POINT, origin, origin, 0.0f, filter, 0);
+        QueryProxies(*_world, PointBox(origin, 1e-4f), [&](b2Fixture* f, int) {
+            Collider2D* c = ColliderOf(f);
+            if (!c || c->_queryMark == inside || !ColliderAccepted(c, filter)) return true;
+            if (!c->HasInterior() && f->TestPoint(B(origin))) {
+                c->_queryMark = inside;
+                _rayScratch.push_back({c, origin, -dir, 0.0f, 0.0f});
+            }
+            return true;
+        });
+    }
 
     if (length > 0.0f) {
         struct Callback : b2RayCastCallback {

@@ -15,6 +15,7 @@
 #include "engine/physics/ContactFilter2D.h"
 #include "engine/physics/PhysicsCallLog.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/RayStart.h"
 #include "engine/physics/RaycastHit2D.h"
 
 namespace engine {
@@ -78,7 +79,7 @@ public:
     // Every collider the ray meets, nearest first, one hit per collider, at most
     // results.size() of them. Returns how many were written.
     int Raycast(Vec2 origin, Vec2 direction, const ContactFilter2D& filter, std::span<RaycastHit2D> results,
-                float distance = std::numeric_limits<float>::infinity());
+                float distance = std::numeric_limits<float>::infinity(), RayStart start = RayStart::ANYWHERE);
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, const ContactFilter2D& filter,
                          float distance = std::numeric_limits<float>::infinity());
     // Colliders whose shape overlaps the circle, in the order the broad phase

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/TypeBuilder.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HierarchyVersion.h"
 #include "engine/physics/ITileGridSource.h"
@@ -16,12 +17,11 @@ KESTRUNE_REGISTER_TYPE(TilemapCollider2D, Collider2D) {
 }
 
 ITileGridSource* TilemapCollider2D::FindSource() {
-    // Asked at every physics step: the cast over every component is searched
-    // again only once some object gained or lost a component.
+    // Asked every physics step: the object's components only change with the hierarchy.
     if (_sourceSearched && _sourceSearchedAt == HierarchyVersion()) return _source;
     _source = nullptr;
     for (const auto& c : gameObject()->Components()) {
-        if (auto* source = dynamic_cast<ITileGridSource*>(c.get())) {
+        if (auto* source = ComponentCast<ITileGridSource>(c.get())) {
             _source = source;
             break;
         }

@@ -43,7 +43,7 @@ private:
     Vec2 _builtOrigin{};
     uint64_t _sourceVersion = 0;
     bool _hasSourceVersion = false;
-    // The grid source last found, good while the hierarchy version stands.
+    // The first grid source among the object's components, as of HierarchyVersion() _sourceSearchedAt.
     ITileGridSource* _source = nullptr;
     uint64_t _sourceSearchedAt = 0;
     bool _sourceSearched = false;
