@@ -1,12 +1,11 @@
 #include "engine/render/Animator.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/core/BitIdentical.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -23,10 +22,6 @@ namespace {
 // A looping state passes this many cycles at most per step, so a huge step
 // cannot fire events without end.
 constexpr int MAX_CYCLES_PER_STEP = 64;
-
-bool SameBits(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
-}
 }  // namespace
 
 int Animator::StringToHash(std::string_view name) {
@@ -347,19 +342,19 @@ void Animator::ApplyPose(float clipTime) {
         Vec2 p = t->localPosition(), s = t->localScale();
         switch (curve.property) {
             case AnimatedProperty::PositionX:
-                if (!SameBits(p.x, v)) t->SetLocalPosition({v, p.y});
+                if (!BitIdentical(p.x, v)) t->SetLocalPosition({v, p.y});
                 break;
             case AnimatedProperty::PositionY:
-                if (!SameBits(p.y, v)) t->SetLocalPosition({p.x, v});
+                if (!BitIdentical(p.y, v)) t->SetLocalPosition({p.x, v});
                 break;
             case AnimatedProperty::Rotation:
-                if (!SameBits(t->localRotation(), v)) t->SetLocalRotation(v);
+                if (!BitIdentical(t->localRotation(), v)) t->SetLocalRotation(v);
                 break;
             case AnimatedProperty::ScaleX:
-                if (!SameBits(s.x, v)) t->SetLocalScale({v, s.y});
+                if (!BitIdentical(s.x, v)) t->SetLocalScale({v, s.y});
                 break;
             case AnimatedProperty::ScaleY:
-                if (!SameBits(s.y, v)) t->SetLocalScale({s.x, v});
+                if (!BitIdentical(s.y, v)) t->SetLocalScale({s.x, v});
                 break;
             default:
                 if (auto* r = BoundRenderer(binding, t)) {
