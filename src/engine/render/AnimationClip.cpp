@@ -46,14 +46,31 @@ KESTRUNE_REGISTER_TYPE(AnimationClip, Asset) {
 }
 
 float AnimationCurve::Evaluate(float time) const {
+    size_t hint = 0;
+    return Evaluate(time, hint);
+}
+
+float AnimationCurve::Evaluate(float time, size_t& hint) const {
     if (keys.empty()) return 0.0f;
     // NaN compares false with every key and would walk off the end of the list.
     if (!(time > keys.front().time)) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const AnimationKey& k) { return t < k.time; });
-    const AnimationKey& b = *next;
-    const AnimationKey& a = *(next - 1);
+    // The first key later than `time`: the one found last time or the next
+    // one, as a playing clip moves on, else a search.
+    auto isNext = [&](size_t i) {
+        return i > 0 && i < keys.size() && keys[i - 1].time <= time && time < keys[i].time;
+    };
+    if (!isNext(hint)) {
+        if (isNext(hint + 1)) {
+            ++hint;
+        } else {
+            auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                         [](float t, const AnimationKey& k) { return t < k.time; });
+            hint = static_cast<size_t>(next - keys.begin());
+        }
+    }
+    const AnimationKey& b = keys[hint];
+    const AnimationKey& a = keys[hint - 1];
     if (step || b.time <= a.time) return a.value;
     return math::LerpUnclamped(a.value, b.value, (time - a.time) / (b.time - a.time));
 }

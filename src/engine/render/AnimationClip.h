@@ -57,6 +57,9 @@ struct AnimationCurve {
     bool step = false;
 
     float Evaluate(float time) const;
+    // The same value, found faster when `time` lies near the last one: `hint`
+    // remembers where the last sample was found (any value is safe).
+    float Evaluate(float time, size_t& hint) const;
 };
 
 struct SpriteKey {

@@ -5,6 +5,7 @@
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/core/BitIdentical.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -99,11 +100,29 @@ Animator::Trigger* Animator::FindTrigger(std::string_view name) {
     return nullptr;
 }
 
-bool Animator::ConsumeTrigger(std::string_view name) {
-    Trigger* t = FindTrigger(name);
-    if (!t || !t->set) return false;
-    t->set = false;
-    return true;
+int Animator::TriggerSlot(std::string_view name) {
+    for (size_t i = 0; i < _triggers.size(); ++i) {
+        if (_triggers[i].name == name) return static_cast<int>(i);
+    }
+    _triggers.push_back({std::string(name), false});
+    return static_cast<int>(_triggers.size() - 1);
+}
+
+void Animator::ResolveTransitions() {
+    _resolvedController = controller;
+    _stateByName.clear();
+    for (const AnimatorState& s : controller->states) _stateByName.push_back(controller->FindState(s.name));
+    _transitions.clear();
+    for (const AnimatorTransition& t : controller->transitions) {
+        ResolvedTransition& r = _transitions.emplace_back();
+        if (t.from != "*") {
+            const int from = controller->FindState(t.from);
+            r.from = from >= 0 ? from : NO_STATE;
+        }
+        r.to = controller->FindState(t.to);
+        r.trigger = t.trigger.empty() ? -1 : TriggerSlot(t.trigger);
+        r.atEnd = t.atEnd;
+    }
 }
 
 int Animator::StateIndex() const {
@@ -142,24 +161,31 @@ void Animator::Update() {
 }
 
 bool Animator::TakeTriggeredTransition() {
-    const std::string_view current = CurrentStateName();
-    for (const AnimatorTransition& t : controller->transitions) {
-        if (t.atEnd || t.trigger.empty() || (t.from != "*" && t.from != current)) continue;
-        if (!ConsumeTrigger(t.trigger)) continue;
-        Enter(controller->FindState(t.to), 0.0f);
-        return true;
-    }
-    return false;
+    return TakeTransition(false);
 }
 
 bool Animator::TakeEndTransition() {
-    const std::string_view current = CurrentStateName();
-    for (const AnimatorTransition& t : controller->transitions) {
-        if (!t.atEnd || (t.from != "*" && t.from != current)) continue;
-        if (!t.trigger.empty()) {
-            if (!ConsumeTrigger(t.trigger)) continue;
+    return TakeTransition(true);
+}
+
+// The first transition from the current state that can go now: a triggered
+// one whose trigger is set, or at the end of the clip one marked atEnd (with
+// its trigger, if it has one). The trigger is used up.
+bool Animator::TakeTransition(bool atEnd) {
+    if (_resolvedController != controller || _transitions.size() != controller->transitions.size() ||
+        _stateByName.size() != controller->states.size())
+        ResolveTransitions();
+    const int current = _stateByName[static_cast<size_t>(StateIndex())];
+    for (const ResolvedTransition& t : _transitions) {
+        if (t.atEnd != atEnd || (t.from != ANY_STATE && t.from != current)) continue;
+        if (t.trigger >= 0) {
+            Trigger& trigger = _triggers[static_cast<size_t>(t.trigger)];
+            if (!trigger.set) continue;
+            trigger.set = false;
+        } else if (!atEnd) {
+            continue;
         }
-        Enter(controller->FindState(t.to), 0.0f);
+        Enter(t.to, 0.0f);
         return true;
     }
     return false;
@@ -207,13 +233,21 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
     int firstCycle = loop ? static_cast<int>(std::floor(from / length)) : 0;
     int lastCycle = loop ? static_cast<int>(std::floor(to / length)) : 0;
     lastCycle = std::min(lastCycle, firstCycle + MAX_CYCLES_PER_STEP);
+    auto inside = [&](const AnimationEvent& e, int cycle) {
+        const float at = e.time + (loop ? cycle * length : 0.0f);
+        return (at > from || (includeFrom && at >= from)) && at <= to;
+    };
+    // Most steps pass no event: they need no copy.
+    bool any = false;
+    for (int cycle = firstCycle; cycle <= lastCycle && !any; ++cycle) {
+        for (const AnimationEvent& e : state.clip->events) any = any || inside(e, cycle);
+    }
+    if (!any) return;
     // Copy: an event may change the controller's clip under us.
     const std::vector<AnimationEvent> events = state.clip->events;
     for (int cycle = firstCycle; cycle <= lastCycle; ++cycle) {
         for (const AnimationEvent& e : events) {
-            const float at = e.time + (loop ? cycle * length : 0.0f);
-            const bool inside = (at > from || (includeFrom && at >= from)) && at <= to;
-            if (!inside) continue;
+            if (!inside(e, cycle)) continue;
             CallMethod(e);
             // An event may play another state, or disable or destroy the animated object.
             if (_entered != entered || (wasLive && !IsLive())) return;
@@ -299,28 +333,31 @@ void Animator::ApplyPose(float clipTime) {
         Bind(state.clip);
     for (size_t i = 0; i < clip.curves.size(); ++i) {
         const AnimationCurve& curve = clip.curves[i];
-        Transform* t = BoundTarget(_curveBindings[i], curve.path);
+        Binding& binding = _curveBindings[i];
+        Transform* t = BoundTarget(binding, curve.path);
         if (!t || curve.keys.empty()) continue;
-        const float v = curve.Evaluate(clipTime);
+        const float v = curve.Evaluate(clipTime, binding.key);
+        // A value already in place is not written again: the transform keeps
+        // its version, so nothing that caches its pose works it out anew.
         Vec2 p = t->localPosition(), s = t->localScale();
         switch (curve.property) {
             case AnimatedProperty::PositionX:
-                t->SetLocalPosition({v, p.y});
+                if (!BitIdentical(p.x, v)) t->SetLocalPosition({v, p.y});
                 break;
             case AnimatedProperty::PositionY:
-                t->SetLocalPosition({p.x, v});
+                if (!BitIdentical(p.y, v)) t->SetLocalPosition({p.x, v});
                 break;
             case AnimatedProperty::Rotation:
-                t->SetLocalRotation(v);
+                if (!BitIdentical(t->localRotation(), v)) t->SetLocalRotation(v);
                 break;
             case AnimatedProperty::ScaleX:
-                t->SetLocalScale({v, s.y});
+                if (!BitIdentical(s.x, v)) t->SetLocalScale({v, s.y});
                 break;
             case AnimatedProperty::ScaleY:
-                t->SetLocalScale({s.x, v});
+                if (!BitIdentical(s.y, v)) t->SetLocalScale({s.x, v});
                 break;
             default:
-                if (auto* r = BoundRenderer(_curveBindings[i], t)) {
+                if (auto* r = BoundRenderer(binding, t)) {
                     if (curve.property == AnimatedProperty::ColorR) r->color.r = v;
                     if (curve.property == AnimatedProperty::ColorG) r->color.g = v;
                     if (curve.property == AnimatedProperty::ColorB) r->color.b = v;

@@ -61,6 +61,7 @@ private:
     void Enter(int state, float seconds);
     bool TakeTriggeredTransition();
     bool TakeEndTransition();
+    bool TakeTransition(bool atEnd);
     void ApplyPose(float clipTime);
     void FireEvents(float from, float to, bool includeFrom);
     void CallMethod(const AnimationEvent& event);
@@ -71,6 +72,7 @@ private:
     struct Binding {
         Ref<Transform> transform;
         Ref<SpriteRenderer> renderer;
+        size_t key = 0;  // where the curve's last sample was found among its keys
     };
     void Bind(const std::shared_ptr<AnimationClip>& clip);
     Transform* BoundTarget(Binding& binding, const std::string& path);
@@ -88,8 +90,23 @@ private:
     };
     std::vector<Trigger> _triggers;
     Trigger* FindTrigger(std::string_view name);
-    // True when `name` was set, which it no longer is.
-    bool ConsumeTrigger(std::string_view name);
+    // The index in _triggers of `name`, added unset when new; entries are never removed.
+    int TriggerSlot(std::string_view name);
+    // The controller's transitions with their names looked up once, so a step
+    // compares numbers, not strings. Looked up again when the controller changes.
+    struct ResolvedTransition {
+        int from = ANY_STATE;  // the index of the first state with the name, or one of the two below
+        int to = -1;
+        int trigger = -1;  // a slot in _triggers; -1: none
+        bool atEnd = false;
+    };
+    static constexpr int ANY_STATE = -1;
+    static constexpr int NO_STATE = -2;  // names no state: never taken
+    void ResolveTransitions();
+    std::shared_ptr<AnimatorController>
+        _resolvedController;  // held, so a new controller never reads as this one
+    std::vector<ResolvedTransition> _transitions;
+    std::vector<int> _stateByName;  // per state: the first state of the same name, as transitions name them
     std::map<std::string, Ref<Transform>> _targets;
     std::shared_ptr<AnimationClip> _boundClip;  // held, so a new clip never reads as this one
     std::vector<Binding> _curveBindings;        // one per curve of _boundClip

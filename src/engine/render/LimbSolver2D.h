@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -27,6 +30,34 @@ public:
     bool Solve();
 
     void LateUpdate() override { Solve(); }
+
+private:
+    // Everything a solve reads. The solve is a function of these alone, so
+    // when they are bit for bit as last time it writes what it wrote then.
+    struct LocalPose {
+        Vec2 position;
+        float rotation = 0.0f;
+        Vec2 scale;
+    };
+    struct Reading {
+        LocalPose upper, lower, effector;
+        float weight = 0.0f;
+        bool flip = false;
+        // Read only once the chain's own pose holds still (walking up the
+        // hierarchy for them costs more than a pose that moves every frame saves).
+        bool hasVersions = false;
+        const Transform* parent = nullptr;
+        uint64_t parentVersion = 0;  // stands for the parent's world pose
+        const Transform* target = nullptr;
+        uint64_t targetVersion = 0;  // stands for the target's world position
+    };
+    static LocalPose PoseOf(const Transform& t);
+    static bool SameChainPose(const Reading& a, const Reading& b);
+    bool _hasLast = false;
+    Reading _last;
+    float _upperWritten = 0.0f;
+    float _lowerWritten = 0.0f;
+    bool _reached = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -32,6 +35,24 @@ private:
     float _rest = 0.0f;
     float _written = 0.0f;
     bool _hasWritten = false;
+
+    // Everything a solve reads. The solve is a function of these alone, so
+    // when they are bit for bit as last time it writes what it wrote then.
+    struct Reading {
+        Vec2 pivot;
+        float rest = 0.0f;
+        float forwardAngle = 0.0f, minAngle = 0.0f, maxAngle = 0.0f, weight = 0.0f;
+        // Read only once the bone's own pose holds still (walking up the
+        // hierarchy for them costs more than a pose that moves every frame saves).
+        bool hasVersions = false;
+        const Transform* parent = nullptr;
+        uint64_t parentVersion = 0;  // stands for the parent's world pose
+        const Transform* target = nullptr;
+        uint64_t targetVersion = 0;  // stands for the target's world position
+    };
+    static bool SameOwnPose(const Reading& a, const Reading& b);
+    bool _hasLast = false;
+    Reading _last;
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/render/Animator.h"
@@ -107,6 +110,30 @@ TEST(Animator, TriggersTakeTheirTransitionOnceAndCanBeReset) {
     w.animator->Update(0.3f);
     EXPECT_EQ(w.animator->CurrentStateName(), "Rest");
     EXPECT_NEAR(w.root->transform()->localRotation(), 90.0f, 1e-3f);
+}
+
+// Transitions are looked up once per controller: a new controller, its states
+// and triggers in another order, is looked up again.
+TEST(Animator, TriggersFollowTheControllerInPlay) {
+    AnimatorWorld w;
+    w.animator->SetTrigger("Go");
+    w.animator->Update(0.1f);
+    ASSERT_EQ(w.animator->CurrentStateName(), "Fast");
+
+    auto swapped = std::make_shared<engine::AnimatorController>();
+    swapped->states = w.animator->controller->states;
+    std::swap(swapped->states[0], swapped->states[1]);  // Fast, Walk, Turn, Rest
+    swapped->triggers = {"Stop", "Go", "Turn"};
+    swapped->transitions = {{"Fast", "Walk", "Stop"}, {"Walk", "Turn", "Go"}};
+    w.animator->controller = swapped;
+    w.animator->Play("Fast");
+    w.animator->SetTrigger("Stop");
+    w.animator->Update(0.1f);
+    EXPECT_EQ(w.animator->CurrentStateName(), "Walk");
+    w.animator->SetTrigger("Go");
+    w.animator->Update(0.1f);
+    EXPECT_EQ(w.animator->CurrentStateName(), "Turn");
+    EXPECT_FALSE(w.animator->IsTriggerSet("Go"));
 }
 
 TEST(Animator, SpeedZeroHoldsThePoseThatPlayChose) {

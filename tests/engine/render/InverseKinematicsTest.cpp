@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
@@ -137,6 +139,133 @@ TEST_F(SolverSceneTest, LookAtWithoutAnAnimationDoesNotWanderPastItsLimits) {
     look->weight = 0.5f;
     app->RunFrames(5);
     EXPECT_NEAR(head->transform()->localRotation(), 15.0f, 1e-3f);
+}
+
+// A solver reuses its last answer while nothing it reads has changed; any
+// change of what it reads, anywhere up the hierarchy, solves again.
+struct ChangeCase {
+    const char* name;
+    std::function<void()> change;
+};
+
+float ALittleMore(float v) {
+    return v + 1e-3f;
+}
+
+TEST_F(SolverSceneTest, LimbSolvesAgainWhenAnythingItReadsChanges) {
+    GameObject* world = GameObject::Create("World");
+    GameObject* body = GameObject::Create("Body", world);
+    body->transform()->SetLocalPosition({0.3f, 0.1f});
+    GameObject* upper = GameObject::Create("Upper", body);
+    GameObject* lower = GameObject::Create("Lower", upper);
+    lower->transform()->SetLocalPosition({1, 0});
+    GameObject* hand = GameObject::Create("Hand", lower);
+    hand->transform()->SetLocalPosition({1, 0});
+    GameObject* holder = GameObject::Create("Holder");
+    holder->transform()->SetLocalRotation(10.0f);
+    GameObject* target = GameObject::Create("Target", holder);
+    target->transform()->SetLocalPosition({1.2f, 0.9f});
+    auto makeSolver = [&] {
+        auto* s = body->AddComponent<LimbSolver2D>();
+        s->upperBone = upper->transform();
+        s->lowerBone = lower->transform();
+        s->effector = hand->transform();
+        s->target = target->transform();
+        return s;
+    };
+    LimbSolver2D* solver = makeSolver();
+    // What the animation poses before each solve.
+    float upperRest = 15.0f, lowerRest = -30.0f;
+    auto pose = [&](LimbSolver2D* s) {
+        upper->transform()->SetLocalRotation(upperRest);
+        lower->transform()->SetLocalRotation(lowerRest);
+        s->Solve();
+        return std::pair{upper->transform()->localRotation(), lower->transform()->localRotation()};
+    };
+    auto nudge = [](GameObject* g) {
+        const Vec2 p = g->transform()->localPosition();
+        g->transform()->SetLocalPosition({ALittleMore(p.x), p.y});
+    };
+    const ChangeCase cases[] = {
+        {"the target", [&] { nudge(target); }},
+        {"what holds the target", [&] { holder->transform()->SetLocalRotation(ALittleMore(10.0f)); }},
+        {"what holds the figure", [&] { nudge(world); }},
+        {"the shoulder", [&] { nudge(upper); }},
+        {"the elbow", [&] { nudge(lower); }},
+        {"the hand", [&] { nudge(hand); }},
+        {"the weight", [&] { solver->weight = 0.75f; }},
+        {"the animated pose", [&] { upperRest = ALittleMore(upperRest); }},
+        {"the bend", [&] { solver->flip = !solver->flip; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);  // each change builds on the last: with weight below 1 the pose counts
+        for (int i = 0; i < 3; ++i) pose(solver);  // long enough to reuse its answer
+        const auto before = pose(solver);
+        c.change();
+        const auto reused = pose(solver);
+        LimbSolver2D* fresh = makeSolver();
+        fresh->weight = solver->weight;
+        fresh->flip = solver->flip;
+        const auto expected = pose(fresh);
+        EXPECT_NE(expected, before) << "the change should move the arm";
+        EXPECT_EQ(reused, expected);
+        fresh->SetEnabled(false);
+    }
+}
+
+TEST_F(SolverSceneTest, LookAtSolvesAgainWhenAnythingItReadsChanges) {
+    GameObject* world = GameObject::Create("World");
+    GameObject* neck = GameObject::Create("Neck", world);
+    GameObject* head = GameObject::Create("Head", neck);
+    head->transform()->SetLocalPosition({0.1f, 0.4f});
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* target = GameObject::Create("Target", holder);
+    target->transform()->SetLocalPosition({2.0f, 1.1f});
+    auto makeSolver = [&] {
+        auto* s = neck->AddComponent<LookAtSolver2D>();
+        s->bone = head->transform();
+        s->target = target->transform();
+        s->minAngle = -40;
+        s->maxAngle = 40;
+        return s;
+    };
+    LookAtSolver2D* solver = makeSolver();
+    float rest = 5.0f;  // what the animation poses before each solve
+    auto pose = [&](LookAtSolver2D* s) {
+        head->transform()->SetLocalRotation(rest);
+        s->Solve();
+        return head->transform()->localRotation();
+    };
+    auto nudge = [](GameObject* g) {
+        const Vec2 p = g->transform()->localPosition();
+        g->transform()->SetLocalPosition({p.x, ALittleMore(p.y)});
+    };
+    const ChangeCase cases[] = {
+        {"the target", [&] { nudge(target); }},
+        {"what holds the target", [&] { nudge(holder); }},
+        {"what holds the figure", [&] { world->transform()->SetLocalRotation(ALittleMore(0.5f)); }},
+        {"the head's pivot", [&] { nudge(head); }},
+        {"the weight", [&] { solver->weight = 0.5f; }},
+        {"the animated pose", [&] { rest = ALittleMore(rest); }},
+        {"the forward direction", [&] { solver->forwardAngle = 1; }},
+        {"the limits", [&] { solver->maxAngle = 2; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);  // each change builds on the last: with weight below 1 the pose counts
+        for (int i = 0; i < 3; ++i) pose(solver);  // long enough to reuse its answer
+        const float before = pose(solver);
+        c.change();
+        const float reused = pose(solver);
+        LookAtSolver2D* fresh = makeSolver();
+        fresh->weight = solver->weight;
+        fresh->forwardAngle = solver->forwardAngle;
+        fresh->minAngle = solver->minAngle;
+        fresh->maxAngle = solver->maxAngle;
+        const float expected = pose(fresh);
+        EXPECT_NE(expected, before) << "the change should turn the head";
+        EXPECT_EQ(reused, expected);
+        fresh->SetEnabled(false);
+    }
 }
 
 }  // namespace
