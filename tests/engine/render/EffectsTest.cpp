@@ -24,6 +24,14 @@ ParticleSystem* MakeBurst(GameObject* parent, int count) {
     return ps;
 }
 
+// A library of one sprite, "Body"/"Whole", in a solid colour.
+std::shared_ptr<engine::SpriteLibraryAsset> LibraryOf(engine::Color color) {
+    auto asset = std::make_shared<engine::SpriteLibraryAsset>();
+    asset->categories = {
+        {"Body", {{"Whole", engine::Sprite::WholeImage(engine::Texture::Solid(4, 4, color))}}}};
+    return asset;
+}
+
 TEST(ParticleSystem, ABurstFallsFadesAndEnds) {
     render_test::RenderWorld w;
     ParticleSystem* ps = MakeBurst(nullptr, 12);
@@ -84,12 +92,6 @@ TEST(SpriteResolver, SwapsLabelsAndFollowsANewLibrary) {
 
 TEST(SpriteResolver, FollowsTheLibraryAboveWhenAnAncestorMoves) {
     render_test::RenderWorld w;
-    auto LibraryOf = [](engine::Color color) {
-        auto asset = std::make_shared<engine::SpriteLibraryAsset>();
-        asset->categories = {
-            {"Body", {{"Whole", engine::Sprite::WholeImage(engine::Texture::Solid(4, 4, color))}}}};
-        return asset;
-    };
     auto red = LibraryOf(engine::Color::Red()), blue = LibraryOf(engine::Color::Blue());
     auto* redRoot = GameObject::Create("RedRoot");
     redRoot->AddComponent<engine::SpriteLibrary>()->spriteLibraryAsset = red;
@@ -118,12 +120,6 @@ TEST(SpriteResolver, FollowsTheLibraryAboveWhenAnAncestorMoves) {
 // soon as someone does.
 TEST(SpriteResolver, SimulatingItSwapsOnlyWhereVisibilityIsWatched) {
     render_test::RenderWorld w;
-    auto LibraryOf = [](engine::Color color) {
-        auto asset = std::make_shared<engine::SpriteLibraryAsset>();
-        asset->categories = {
-            {"Body", {{"Whole", engine::Sprite::WholeImage(engine::Texture::Solid(4, 4, color))}}}};
-        return asset;
-    };
     auto red = LibraryOf(engine::Color::Red()), blue = LibraryOf(engine::Color::Blue());
     auto* zombie = GameObject::Create("Zombie");
     auto* library = zombie->AddComponent<engine::SpriteLibrary>();
