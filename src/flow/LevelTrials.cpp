@@ -29,33 +29,6 @@ int ZombiesStanding() {
     return state && state->zombieRuntimeSet ? static_cast<int>(state->zombieRuntimeSet->Items.size()) : 0;
 }
 
-TrialReply ToReply(const LevelTrials::Result& r, int shotsFired) {
-    TrialReply reply;
-    reply.won = r.won;
-    reply.lost = r.lost;
-    reply.shotsUsed = r.shotsUsed;
-    reply.stars = r.stars;
-    reply.zombiesKilled = r.zombiesKilled;
-    reply.ammoGained = r.ammoGained;
-    reply.damageDealt = r.damageDealt;
-    reply.objectsChanged = r.objectsChanged;
-    reply.shotsFired = shotsFired;
-    return reply;
-}
-
-LevelTrials::Result FromReply(const TrialReply& reply) {
-    LevelTrials::Result r;
-    r.won = reply.won != 0;
-    r.lost = reply.lost != 0;
-    r.shotsUsed = reply.shotsUsed;
-    r.stars = reply.stars;
-    r.zombiesKilled = reply.zombiesKilled;
-    r.ammoGained = reply.ammoGained;
-    r.damageDealt = reply.damageDealt;
-    r.objectsChanged = reply.objectsChanged;
-    return r;
-}
-
 }  // namespace
 
 // The level's own bodies at the start of a trial, to see which the shots changed.
@@ -185,7 +158,7 @@ std::vector<LevelTrials::Result> LevelTrials::PlayInWorkers(const std::vector<st
         _pool = std::make_unique<TrialWorkers>(_workers, [this](const std::vector<float>& shots) {
             const long before = _shotsSimulated;
             const Result r = Play(shots);
-            return ToReply(r, static_cast<int>(_shotsSimulated - before));
+            return TrialReply{r, static_cast<int32_t>(_shotsSimulated - before)};
         });
     }
     const std::vector<std::optional<TrialReply>> replies = _pool->PlayAll(batch);
@@ -196,7 +169,7 @@ std::vector<LevelTrials::Result> LevelTrials::PlayInWorkers(const std::vector<st
             out[i] = Play(batch[i]);
             continue;
         }
-        out[i] = FromReply(*replies[i]);
+        out[i] = replies[i]->result;
         ++_simulations;
         _shotsSimulated += replies[i]->shotsFired;
     }

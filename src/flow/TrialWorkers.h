@@ -1,20 +1,25 @@
 #pragma once
 
 #include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
+
+#include "flow/LevelTrials.h"
 
 namespace Kestrune {
 
-// How one trial ended, as a worker sends it back.
+// How one trial ended, as a worker sends it back. Workers are forks of the
+// same program, so the reply crosses the socket as its bytes.
 struct TrialReply {
-    int32_t won = 0, lost = 0, shotsUsed = 0, stars = 0, zombiesKilled = 0, ammoGained = 0, damageDealt = 0,
-            objectsChanged = 0;
+    LevelTrials::Result result;
     int32_t shotsFired = 0;
     double workerCpuSeconds = 0;  // the worker's processor time so far
 };
+static_assert(std::is_trivially_copyable_v<TrialReply>);
 
 // Worker processes forked once from this one, each a copy of it as it stood
 // (the level loaded and ready), that play the trials they are sent until the
